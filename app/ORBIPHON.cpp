@@ -1,0 +1,19 @@
+#include "main_window/Unit1.h"
+#include "platform/Application.h"
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    // A failure while starting is the run-time's to report: on standard error.
+    try {
+        TApplication application(argc, argv);
+        Application->Title = QStringLiteral("Orbiphon");
+        Application->CreateForm(Form1);
+        Application->Run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orbiphon: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

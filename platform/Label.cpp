@@ -1,0 +1,7 @@
+#include "platform/Label.h"
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent)
+{
+    setAttribute(Qt::WA_NoMousePropagation);
+    setTextFormat(Qt::PlainText);
+}
