@@ -1,11 +1,17 @@
 #include "main_window/Unit1.h"
 
 #include "platform/EventBinding.h"
+#include "platform/TimeFormat.h"
 
 TForm1* Form1 = nullptr;
 
 std::int16_t FixedWidth = 0;
 std::int16_t FixedHeight = 0;
+
+SYSHEAPINFO HeapInfo = {};
+std::uint16_t FreeResources = 0;
+
+std::unique_ptr<TIniFile> IniFile;
 
 TForm1::TForm1(QWidget* parent) : TForm(parent), Timer1(new TTimer(this))
 {
@@ -25,6 +31,10 @@ void TForm1::FormCreate()
 {
     FixedHeight = static_cast<std::int16_t>(Form1->height());
     FixedWidth = static_cast<std::int16_t>(Form1->width());
+
+    IniFile = std::make_unique<TIniFile>(QStringLiteral("ORBIPHON.INI"));
+    const bool stayOnTop = IniFile->ReadBool("Options", "StayOnTop", false);
+    Form1->SetFormStyle(stayOnTop ? TFormStyle::fsStayOnTop : TFormStyle::fsNormal);
 }
 
 void TForm1::FormResize()
@@ -33,10 +43,24 @@ void TForm1::FormResize()
     SetHeight(FixedHeight);
 }
 
-void TForm1::FormClose() {}
+void TForm1::FormClose()
+{
+    IniFile.reset();
+}
 
 void TForm1::Image1Click() {}
 
 void TForm1::Image1DblClick() {}
 
-void TForm1::Timer1Timer() {}
+void TForm1::Timer1Timer()
+{
+    const TTimeOfDay now = GetTime();
+    Label1->setText(TimeToStr(now));
+
+    HeapInfo.dwSize = 12;
+    SystemHeapInfo(&HeapInfo);
+    FreeResources = HeapInfo.wUserFreePercent < HeapInfo.wGDIFreePercent
+                        ? HeapInfo.wUserFreePercent
+                        : HeapInfo.wGDIFreePercent;
+    Gauge1->SetProgress(std::int32_t{FreeResources});
+}

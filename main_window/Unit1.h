@@ -1,21 +1,23 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/HeapInfo.h"
 #include "platform/Timer.h"
+#include "settings/IniFile.h"
 #include "ui_Unit1.h"
 
 #include <cstdint>
+#include <memory>
 
 // The badge panel: picture, time of day and free-resource meter.
-class TForm1 : public TForm, private Ui::TForm1
+// Controls and handlers are public, as a window description publishes them.
+class TForm1 : public TForm, public Ui::TForm1
 {
     Q_OBJECT
-    friend class TestMainWindow;
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-private:
     void FormCreate();
     void FormResize();
     void FormClose();
@@ -30,3 +32,10 @@ extern TForm1* Form1;
 
 extern std::int16_t FixedWidth;
 extern std::int16_t FixedHeight;
+
+// The free system resources, as the latest tick found them.
+extern SYSHEAPINFO HeapInfo;
+extern std::uint16_t FreeResources;
+
+// The settings file, open from the panel's creation to its close.
+extern std::unique_ptr<TIniFile> IniFile;

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Form.h"
+#include "platform/RegionalTime.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -14,6 +15,8 @@ constexpr qsizetype MaxCaptionLength = 63;
 
 TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
 {
+    // Once for the whole run, now that QApplication has set the user's locale.
+    ReadTimeSettings();
     QApplication::setApplicationName(QStringLiteral("orbiphon"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.ico")));
     // Only the main form ends the program.

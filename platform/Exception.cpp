@@ -1,6 +1,8 @@
 #include "platform/Exception.h"
 
-Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8())
+{
+}
 
 Exception Exception::CreateFmt(QStringView format, const QString& argument)
 {
@@ -10,4 +12,6 @@ Exception Exception::CreateFmt(QStringView format, const QString& argument)
     return Exception(format.left(at).toString() + argument + format.mid(at + 2).toString());
 }
 
-EAbort::EAbort() : Exception(QString()) {}
+EAbort::EAbort() : Exception(QString())
+{
+}

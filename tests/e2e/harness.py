@@ -1,0 +1,220 @@
+"""A private desktop for end-to-end tests: Xvfb, openbox and, on request, a
+PulseAudio server with a null sink, each in a temporary folder of its own.
+
+Everything started here is stopped when the `with` block ends, also when a test
+fails. Nothing here touches the user's own display, sound server or files.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+ORBIPHON = os.environ.get("ORBIPHON", "")
+TIMEOUT = 30.0
+
+
+def wait_for(condition, what, timeout=TIMEOUT, interval=0.02):
+    """Polls `condition` until it returns a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Desktop:
+    def __init__(self, sound=False, screen="1024x768x24"):
+        self.sound = sound
+        self.screen = screen
+        self._processes = []
+
+    # -- set-up and tear-down -------------------------------------------------
+
+    def __enter__(self):
+        self.root = tempfile.mkdtemp(prefix="orbiphon-e2e-")
+        self.runtime = self._folder("runtime", mode=0o700)
+        self.home = self._folder("home")
+        self.config = self._folder("config")
+        try:
+            self._start_x()
+            self._start_window_manager()
+            if self.sound:
+                self._start_sound_server()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self._processes):
+            if process.poll() is None:
+                process.terminate()
+        for process in reversed(self._processes):
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+        return False
+
+    def _folder(self, name, mode=0o755):
+        path = os.path.join(self.root, name)
+        os.makedirs(path, mode=mode)
+        os.chmod(path, mode)
+        return path
+
+    def _spawn(self, argv, env=None, **kwargs):
+        log = open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab")
+        process = subprocess.Popen(
+            argv, env=env or self.env(), stdout=log, stderr=subprocess.STDOUT,
+            stdin=subprocess.DEVNULL, **kwargs)
+        log.close()
+        self._processes.append(process)
+        return process
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
+                     "-nolisten", "tcp", "-noreset"], env=self._base_env(),
+                    pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+
+    def _start_window_manager(self):
+        self._spawn(["openbox", "--sm-disable"])
+        wait_for(lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
+                 "openbox to manage the screen")
+
+    def _start_sound_server(self):
+        self.pulse_socket = os.path.join(self.runtime, "pulse", "native")
+        self._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                     "--disallow-exit", "--disable-shm=yes", "--log-target=stderr",
+                     "-L", f"module-native-protocol-unix auth-anonymous=1 socket={self.pulse_socket}",
+                     "-L", "module-null-sink sink_name=null"])
+        wait_for(lambda: self.run(["pactl", "info"], check=False).returncode == 0,
+                 "the PulseAudio server")
+
+    def stop_sound_server(self):
+        self.run(["pactl", "exit"], check=False)
+
+    # -- environment and tools ------------------------------------------------
+
+    def _base_env(self):
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                              "PULSE_SERVER", "XAUTHORITY", "QT_QPA_PLATFORM")}
+        env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=self.config)
+        return env
+
+    def env(self, **extra):
+        env = self._base_env()
+        env["DISPLAY"] = self.display
+        if self.sound:
+            env["PULSE_SERVER"] = "unix:" + self.pulse_socket
+        env.update(extra)
+        return env
+
+    def run(self, argv, check=True, **kwargs):
+        return subprocess.run(argv, env=self.env(), capture_output=True, text=True,
+                              check=check, timeout=60, **kwargs)
+
+    def xdotool(self, *args):
+        return self.run(["xdotool", *map(str, args)]).stdout
+
+    def xprop_root(self, prop):
+        return self.run(["xprop", "-root", prop], check=False).stdout
+
+    def xprop(self, window, prop):
+        return self.run(["xprop", "-id", str(window), prop], check=False).stdout
+
+    def spy(self, window, prop):
+        """Records every value a window property takes; returns a function that
+        gives the values seen so far."""
+        path = os.path.join(self.root, f"spy-{window}-{prop}-{len(self._processes)}")
+        with open(path, "wb") as out:
+            process = subprocess.Popen(["xprop", "-id", str(window), "-spy", prop], env=self.env(),
+                                       stdout=out, stderr=subprocess.DEVNULL)
+        self._processes.append(process)
+
+        def values():
+            with open(path) as recorded:
+                return recorded.read().splitlines()
+        wait_for(values, f"the first value of {prop}")
+        return values
+
+    def windows(self, name):
+        """Visible windows whose title is exactly `name` (Qt keeps hidden helper
+        windows with the application's name)."""
+        found = self.run(["xdotool", "search", "--onlyvisible", "--name", f"^{_regex(name)}$"],
+                         check=False).stdout.split()
+        return [int(window) for window in found]
+
+    def wait_window(self, name, timeout=TIMEOUT):
+        return wait_for(lambda: self.windows(name), f"a window named {name!r}", timeout)[0]
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window's client area on the screen."""
+        info = self.run(["xwininfo", "-id", str(window)]).stdout
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return tuple(int(fields[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                  "Width", "Height"))
+
+    def screenshot(self, path):
+        xwd = self.run(["xwd", "-root", "-silent"], text=False).stdout
+        subprocess.run(["convert", "xwd:-", path], input=xwd, check=True)
+
+    def click(self, window, x, y, button=1, repeat=1):
+        self.xdotool("mousemove", "--window", window, x, y)
+        self.xdotool("click", "--repeat", repeat, button)
+
+    # -- the program under test ------------------------------------------------
+
+    def start_panel(self, executable=None, cwd=None, **env):
+        process = self._spawn([executable or ORBIPHON], env=self.env(QT_QPA_PLATFORM="xcb", **env),
+                              cwd=cwd or self.home)
+        window = self.wait_window("Orbiphon")
+        return Panel(self, process, window)
+
+
+class Panel:
+    def __init__(self, desktop, process, window):
+        self.desktop = desktop
+        self.process = process
+        self.window = window
+
+    def close(self):
+        """Closes the panel through the window manager (openbox's Alt+F4)."""
+        self.desktop.xdotool("windowactivate", "--sync", self.window)
+        self.desktop.xdotool("key", "alt+F4")
+        return self.process.wait(timeout=TIMEOUT)
+
+    def alive(self):
+        return self.process.poll() is None
+
+
+def _regex(text):
+    return "".join("\\" + c if c in r".^$*+?()[]{}|\\" else c for c in text)
+
+
+class DesktopTest(unittest.TestCase):
+    """A test case with a fresh desktop per test."""
+
+    sound = False
+
+    def setUp(self):
+        if not ORBIPHON:
+            self.skipTest("ORBIPHON names no program")
+        self.desktop = Desktop(sound=self.sound).__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)

@@ -1,0 +1,117 @@
+#include "TestMain.h"
+#include "platform/EventBinding.h"
+#include "platform/Exception.h"
+#include "platform/Timer.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+// Counts the error boxes that open and closes each one with its OK button.
+class BoxWatcher : public QObject
+{
+public:
+    BoxWatcher() { qApp->installEventFilter(this); }
+
+    int shown = 0;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    QList<QAbstractButton*> buttons;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            ++shown;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            format = box->textFormat();
+            buttons = box->buttons();
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
+        }
+        return false;
+    }
+};
+
+class Raiser : public QObject
+{
+    Q_OBJECT
+
+public:
+    int calls = 0;
+    void Raise()
+    {
+        ++calls;
+        throw Exception(QStringLiteral("Kann Datei <b>/tmp/a</b> nicht öffnen"));
+    }
+    void Abort()
+    {
+        ++calls;
+        throw EAbort();
+    }
+
+signals:
+    void Event();
+};
+
+class TestErrorBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorEndsHandlerAndShowsOneBox()
+    {
+        BoxWatcher boxes;
+        Raiser raiser;
+        Bind(&raiser, &Raiser::Event, &raiser, &Raiser::Raise);
+        emit raiser.Event();
+
+        QCOMPARE(boxes.shown, 1);
+        QCOMPARE(boxes.title, QStringLiteral("Orbiphon"));
+        QCOMPARE(boxes.text, QStringLiteral("Kann Datei <b>/tmp/a</b> nicht öffnen."));
+        QCOMPARE(boxes.format, Qt::PlainText);
+        QCOMPARE(boxes.icon, QMessageBox::Critical);
+        QCOMPARE(boxes.buttons.size(), 1);
+    }
+
+    void timerKeepsTickingAfterAnError()
+    {
+        BoxWatcher boxes;
+        Raiser raiser;
+        TTimer timer;
+        Bind(&timer, &TTimer::Timer, &raiser, &Raiser::Raise);
+        timer.SetInterval(1000);
+        timer.SetEnabled(true);
+        QTRY_COMPARE_WITH_TIMEOUT(raiser.calls, 2, 10000);
+        QCOMPARE(boxes.shown, 2);
+    }
+
+    void silentAbortShowsNothing()
+    {
+        BoxWatcher boxes;
+        Raiser raiser;
+        Bind(&raiser, &Raiser::Event, &raiser, &Raiser::Abort);
+        emit raiser.Event();
+        QCOMPARE(raiser.calls, 1);
+        QCOMPARE(boxes.shown, 0);
+    }
+
+    void captionIsTheTitleCutTo63Characters()
+    {
+        BoxWatcher boxes;
+        const QString title = Application->Title;
+        Application->Title = QString(70, u'x');
+        Raiser raiser;
+        Bind(&raiser, &Raiser::Event, &raiser, &Raiser::Raise);
+        emit raiser.Event();
+        Application->Title = title;
+        QCOMPARE(boxes.title, QString(63, u'x'));
+    }
+};
+
+ORBIPHON_TEST_MAIN(TestErrorBox)
+#include "TestErrorBox.moc"

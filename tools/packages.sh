@@ -1,0 +1,37 @@
+# Debian packages the build, the program and the tests need; sourced by ./run and ./test.
+
+BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev)
+RUN_PACKAGES=(qt6-qpa-plugins libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core)
+TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-apps imagemagick
+               pulseaudio pulseaudio-utils sox locales)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs what is missing, and nothing when all is there.
+ensure_packages() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    echo "Installing ${missing[*]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Generates the locales the clock tests start the program with.
+ensure_locales() {
+    local missing=()
+    for locale in "$@"; do
+        locale -a 2>/dev/null | grep -qix "${locale/UTF-8/utf8}" || missing+=("$locale")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    for locale in "${missing[@]}"; do
+        as_root sed -i "s/^# *\(${locale} UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^${locale} UTF-8" /etc/locale.gen || echo "${locale} UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    done
+    as_root locale-gen
+}
