@@ -1,4 +1,5 @@
 #include "main_window/Unit1.h"
+#include "options_dialog/Unit2.h"
 #include "platform/Application.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
         TApplication application(argc, argv);
         Application->Title = QStringLiteral("Orbiphon");
         Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
         Application->Run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orbiphon: %s\n", error.what());

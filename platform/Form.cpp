@@ -1,6 +1,10 @@
 #include "platform/Form.h"
 
+#include "platform/Application.h"
+
 #include <QCloseEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
@@ -60,12 +64,62 @@ void TForm::setDialogFrame(bool on)
     ApplyWindowFlags();
 }
 
+void TForm::ShowModal()
+{
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    loop.exec();
+    modalLoop_ = nullptr;
+}
+
+void TForm::CentreOnScreen()
+{
+    // The frame is not known before the window is mapped; the main form's
+    // frame, drawn by the same window manager, stands in for it.
+    const TForm* main = Application ? Application->MainForm() : nullptr;
+    const QSize frame = main && main != this && main->isVisible()
+                            ? main->frameGeometry().size() - main->size()
+                            : QSize();
+    const QRect screen = this->screen()->geometry();
+    const QSize outer = size() + frame;
+    move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
+         screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
+}
+
 void TForm::showEvent(QShowEvent* event)
 {
     // A fixed dialog border: the window manager offers no resizing.
     if (dialogFrame_)
         setFixedSize(size());
+    if (screenCenter_ && !event->spontaneous()) {
+        screenCenter_ = false;
+        CentreOnScreen();
+    }
     QWidget::showEvent(event);
+}
+
+void TForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (modalLoop_ && !event->spontaneous())
+        modalLoop_->quit();
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            if (button->isDefault() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm::mousePressEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 #include "platform/Click.h"
 #include "platform/Font.h"
 
+#include <QEventLoop>
 #include <QWidget>
 
 enum class TFormStyle { fsNormal, fsStayOnTop };
@@ -21,6 +22,11 @@ public:
     // contents stay.
     void SetFormStyle(TFormStyle style);
 
+    // Shows the form and dispatches messages until it is hidden again; other
+    // windows of the application take no input meanwhile.
+    void ShowModal();
+    void Close() { close(); }
+
     void SetWidth(int width) { resize(width, height()); }
     void SetHeight(int height) { resize(width(), height); }
 
@@ -30,6 +36,9 @@ public:
     void setMaximizeBox(bool on);
     void setDialogFrame(bool on);
     void setFontHeight(int pixels) { SetFontHeight(this, pixels); }
+    void setFontColor(const QColor& color) { SetFontColor(this, color); }
+    // Centred on the screen the first time it is shown, by its outer size.
+    void setScreenCenter(bool on) { screenCenter_ = on; }
 
 signals:
     void Click();
@@ -44,14 +53,19 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ApplyWindowFlags();
+    void CentreOnScreen();
 
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     bool minimizeBox_ = true;
     bool maximizeBox_ = true;
     bool dialogFrame_ = false;
     bool resizePending_ = false;
+    bool screenCenter_ = false;
+    QEventLoop* modalLoop_ = nullptr;
     ClickTracker click_;
 };

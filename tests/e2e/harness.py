@@ -172,7 +172,8 @@ class Desktop:
                                                   "Width", "Height"))
 
     def screenshot(self, path):
-        xwd = self.run(["xwd", "-root", "-silent"], text=False).stdout
+        xwd = subprocess.run(["xwd", "-root", "-silent"], env=self.env(), capture_output=True,
+                             check=True, timeout=60).stdout
         subprocess.run(["convert", "xwd:-", path], input=xwd, check=True)
 
     def click(self, window, x, y, button=1, repeat=1):
