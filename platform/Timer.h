@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QObject>
 #include <QTimer>
 
-// An invisible timer control.
+// An invisible timer control. Its first tick comes one interval after it is
+// enabled; every later one just after the clock's next whole multiple of the
+// interval, so a one-second timer ticks just after each full second of the
+// system clock and follows the clock when it is set.
 class TTimer : public QObject
 {
     Q_OBJECT
@@ -18,5 +23,12 @@ signals:
     void Timer();
 
 private:
-    QTimer timer_;
+    void Tick();
+
+    QTimer timer_{this};
+    int interval_ = 1000;
 };
+
+// Milliseconds from `now` to the next whole multiple of `interval`, counted from
+// midnight.
+int NextTickDelay(int interval, const TTimeOfDay& now);

@@ -9,6 +9,8 @@ private slots:
     void initTestCase()
     {
         Application->CreateForm(Form1);
+        // Checked before the event loop runs, so no tick can have come yet.
+        StartsAtMidnightAndFullMeter();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
@@ -45,17 +47,6 @@ private slots:
         QCOMPARE(control->geometry(), geometry);
     }
 
-    void startsAtMidnightAndFullMeter()
-    {
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("00:00:00"));
-        QVERIFY(Form1->Label1->font().bold());
-        QCOMPARE(Form1->Label1->font().pixelSize(), 13);
-        QCOMPARE(Form1->Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
-        QCOMPARE(Form1->Label1->alignment(), Qt::AlignCenter);
-        QCOMPARE(Form1->Gauge1->Progress(), 100);
-        QCOMPARE(Form1->Image1->pixmap().size(), QSize(76, 83));
-    }
-
     void sizeSnapsBack_data()
     {
         QTest::addColumn<QSize>("size");
@@ -69,6 +60,18 @@ private slots:
         QFETCH(QSize, size);
         Form1->resize(size);
         QTRY_COMPARE(Form1->size(), QSize(156, 143));
+    }
+
+private:
+    static void StartsAtMidnightAndFullMeter()
+    {
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("00:00:00"));
+        QVERIFY(Form1->Label1->font().bold());
+        QCOMPARE(Form1->Label1->font().pixelSize(), 13);
+        QCOMPARE(Form1->Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(Form1->Label1->alignment(), Qt::AlignCenter);
+        QCOMPARE(Form1->Gauge1->Progress(), 100);
+        QCOMPARE(Form1->Image1->pixmap().size(), QSize(76, 83));
     }
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+// A local time of day, as the system clock reports it.
+struct TTimeOfDay
+{
+    std::uint16_t Hour;
+    std::uint16_t Min;
+    std::uint16_t Sec;
+    std::uint16_t Sec100;
+};
+
+// Reads the system clock.
+TTimeOfDay SystemClock();
+
+// Where the program reads the time of day; tests put in a clock of their own.
+inline TTimeOfDay (*GetTime)() = SystemClock;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The regional time settings, as the "intl" section of a Windows profile holds
+// them. The defaults are those of an empty profile.
+struct TTimeSettings
+{
+    int iTime = 0;   // non-zero: 24-hour clock
+    int iTLZero = 0; // non-zero: hours with a leading zero
+    QString sTime = QStringLiteral(":");
+    QString s1159 = QStringLiteral("am");
+    QString s2359 = QStringLiteral("pm");
+};
+
+// Maps a locale's LC_TIME time format (T_FMT, with T_FMT_AMPM standing for %r)
+// and its morning and afternoon designators onto the settings.
+TTimeSettings TimeSettingsFromLocale(QStringView timeFormat, QStringView amPmFormat, QStringView am,
+                                     QStringView pm);
+
+// Reads the settings from the user's LC_TIME; setlocale must have run.
+void ReadTimeSettings();
+
+// The settings read at start.
+const TTimeSettings& TimeSettings();

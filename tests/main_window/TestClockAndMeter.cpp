@@ -1,0 +1,182 @@
+#include "TestMain.h"
+#include "main_window/Unit1.h"
+#include "platform/EventBinding.h"
+#include "platform/Exception.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+TTimeOfDay Pinned{7, 5, 9, 0};
+
+TTimeOfDay PinnedClock()
+{
+    return Pinned;
+}
+
+// Counts the paint events a control receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* control) { control->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestClockAndMeter : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QByteArray meminfoPath;
+
+    // Memory figures whose two percentages are `user` and `gdi`.
+    void WriteFigures(int user, int gdi)
+    {
+        QFile file(QString::fromLocal8Bit(meminfoPath));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("MemTotal: 1000 kB\nMemAvailable: %1 kB\nSwapTotal: 1000 kB\n"
+                                  "SwapFree: %2 kB\n")
+                       .arg(user * 10)
+                       .arg(gdi * 10)
+                       .toLatin1());
+    }
+
+    void WriteGarbage()
+    {
+        QFile file(QString::fromLocal8Bit(meminfoPath));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("MemTotal: ?\n");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+        meminfoPath = QFile::encodeName(folder.filePath(QStringLiteral("meminfo")));
+        MemInfoPath = meminfoPath.constData();
+        WriteFigures(63, 71);
+        GetTime = PinnedClock;
+        Application->CreateForm(Form1);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+
+    void cleanupTestCase()
+    {
+        GetTime = SystemClock;
+        MemInfoPath = "/proc/meminfo";
+    }
+
+    void firstTickShowsTimeAndMeter()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(Form1->Label1->text(), QStringLiteral("07:05:09"), 10000);
+        QCOMPARE(Form1->Gauge1->Progress(), 63);
+        QCOMPARE(HeapInfo.dwSize, 12u);
+    }
+
+    void meterShowsTheSmallerPercentage_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("gdi");
+        QTest::addColumn<int>("freeResources");
+        QTest::addColumn<int>("meter");
+        // Each row starts from a meter at 30.
+        QTest::newRow("USER smaller") << 63 << 71 << 63 << 63;
+        QTest::newRow("GDI smaller") << 80 << 45 << 45 << 45;
+        QTest::newRow("tie") << 50 << 50 << 50 << 50;
+        QTest::newRow("none free") << 0 << 90 << 0 << 0;
+        QTest::newRow("above 100 kept off the meter") << 150 << 160 << 150 << 30;
+        QTest::newRow("unreadable figures keep the last") << -1 << -1 << 30 << 30;
+    }
+
+    void meterShowsTheSmallerPercentage()
+    {
+        QFETCH(int, user);
+        QFETCH(int, gdi);
+        QFETCH(int, freeResources);
+        QFETCH(int, meter);
+        WriteFigures(30, 40);
+        Form1->Timer1Timer();
+        QCOMPARE(Form1->Gauge1->Progress(), 30);
+
+        if (user < 0)
+            WriteGarbage();
+        else
+            WriteFigures(user, gdi);
+        Form1->Timer1Timer();
+        QCOMPARE(FreeResources, freeResources);
+        QCOMPARE(Form1->Gauge1->Progress(), meter);
+        QCOMPARE(Form1->Gauge1->PercentDone(), meter);
+    }
+
+    void equalTicksRepaintTheTimeButNotTheMeter()
+    {
+        PaintCounter label(Form1->Label1);
+        PaintCounter meter(Form1->Gauge1);
+        WriteFigures(63, 71);
+        Pinned = {7, 5, 9, 0};
+        Form1->Timer1Timer();
+        QCoreApplication::processEvents();
+
+        label.paints = 0;
+        meter.paints = 0;
+        Pinned = {7, 5, 10, 0};
+        Form1->Timer1Timer();
+        QTRY_COMPARE(label.paints, 1);
+        QCOMPARE(meter.paints, 0);
+
+        // A new value does repaint the meter.
+        WriteFigures(80, 45);
+        Form1->Timer1Timer();
+        QTRY_COMPARE(meter.paints, 1);
+        Pinned = {7, 5, 9, 0};
+    }
+
+    void ticksGoOnWhileAnErrorBoxIsOpen()
+    {
+        WriteFigures(63, 71);
+        bool clockSet = false;
+        bool shownWhileOpen = false;
+        // Sets the clock once the box is open and closes the box when a tick has shown it.
+        // Gives up after a while, so that a failure does not leave the box open.
+        QTimer watcher;
+        QElapsedTimer waited;
+        waited.start();
+        connect(&watcher, &QTimer::timeout, &watcher, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!clockSet) {
+                Pinned = {8, 0, 0, 0};
+                clockSet = true;
+            } else if (Form1->Label1->text() == u"08:00:00") {
+                shownWhileOpen = true;
+                box->done(QMessageBox::Ok);
+            } else if (waited.hasExpired(10000)) {
+                box->done(QMessageBox::Ok);
+            }
+        });
+        watcher.start(10);
+        QTimer::singleShot(
+            0, Form1, [] { CallHandler([] { throw Exception(QStringLiteral("Kein Zugriff")); }); });
+        QTRY_VERIFY_WITH_TIMEOUT(shownWhileOpen, 10000);
+        Pinned = {7, 5, 9, 0};
+    }
+};
+
+ORBIPHON_TEST_MAIN(TestClockAndMeter)
+#include "TestClockAndMeter.moc"
