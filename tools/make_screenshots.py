@@ -1,0 +1,44 @@
+"""Takes the README's screenshots of the panel and the dialog under a private
+Xvfb with openbox: python3 tools/make_screenshots.py build/orbiphon"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from harness import Desktop, wait_for  # noqa: E402
+
+DOCS = os.path.join(os.path.dirname(__file__), "..", "docs")
+
+
+def frame_extents(desktop, window):
+    text = desktop.xprop(window, "_NET_FRAME_EXTENTS").split("=")[1]
+    return [int(value) for value in text.split(",")]
+
+
+def capture(desktop, window, name):
+    left, right, top, bottom = frame_extents(desktop, window)
+    x, y, width, height = desktop.geometry(window)
+    shot = os.path.join(desktop.root, "screen.png")
+    desktop.screenshot(shot)
+    crop = f"{width + left + right}x{height + top + bottom}+{x - left}+{y - top}"
+    subprocess.run(["convert", shot, "-crop", crop, "+repage", os.path.join(DOCS, name)],
+                   check=True)
+
+
+def main(program):
+    with Desktop() as desktop:
+        panel = desktop.start_panel(program, LC_ALL="de_DE.UTF-8")
+        wait_for(lambda: desktop.xprop(panel.window, "_NET_FRAME_EXTENTS").count(",") == 3,
+                 "the frame")
+        time.sleep(1.5)  # let the first tick replace 00:00:00
+        capture(desktop, panel.window, "panel.png")
+        desktop.click(panel.window, 3, 3)
+        dialog = desktop.wait_window("Orbiphon [Console]")
+        time.sleep(0.5)
+        capture(desktop, dialog, "dialog.png")
+
+
+if __name__ == "__main__":
+    main(os.path.abspath(sys.argv[1]))
