@@ -1,6 +1,11 @@
 #include "main_window/Unit1.h"
 
+#include "options_dialog/Unit2.h"
 #include "platform/EventBinding.h"
+#include "platform/MMSystem.h"
+#include "platform/ModuleFileName.h"
+#include "platform/Random.h"
+#include "platform/StringList.h"
 #include "platform/TimeFormat.h"
 
 TForm1* Form1 = nullptr;
@@ -32,6 +37,8 @@ void TForm1::FormCreate()
     FixedHeight = static_cast<std::int16_t>(Form1->height());
     FixedWidth = static_cast<std::int16_t>(Form1->width());
 
+    Randomize();
+
     IniFile = std::make_unique<TIniFile>(QStringLiteral("ORBIPHON.INI"));
     const bool stayOnTop = IniFile->ReadBool("Options", "StayOnTop", false);
     Form1->SetFormStyle(stayOnTop ? TFormStyle::fsStayOnTop : TFormStyle::fsNormal);
@@ -48,9 +55,21 @@ void TForm1::FormClose()
     IniFile.reset();
 }
 
-void TForm1::Image1Click() {}
+void TForm1::Image1Click()
+{
+    const QByteArray FileName = ExtractFilePath(GetModuleFileName()) + "sounds.lst";
+    auto List = std::make_unique<TStringList>();
+    List->LoadFromFile(FileName);
+    const int i = Random(List->Count());
+    const QByteArray Entry = List->Strings(i);
+    List.reset();
+    sndPlaySound(Entry.constData(), SND_ASYNC);
+}
 
-void TForm1::Image1DblClick() {}
+void TForm1::Image1DblClick()
+{
+    Form2->ShowModal();
+}
 
 void TForm1::Timer1Timer()
 {

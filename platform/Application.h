@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowSystem.h"
+
 #include <QApplication>
 #include <QString>
 #include <exception>
@@ -11,8 +13,9 @@
 class TForm;
 
 // The application object: owns the forms, runs the message loop and shows the
-// errors that handlers raise.
-class TApplication
+// errors that handlers raise. The window system is chosen in a base class, so
+// before the QApplication member is built.
+class TApplication : private TWindowSystemChoice
 {
 public:
     TApplication(int& argc, char** argv);

@@ -1,5 +1,7 @@
 #include "platform/Gauge.h"
 
+#include "platform/GaugeAccessible.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -7,6 +9,7 @@ TGauge::TGauge(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_NoMousePropagation);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    TGaugeAccessible::Install();
 }
 
 void TGauge::SetProgress(std::int32_t value)
@@ -15,6 +18,7 @@ void TGauge::SetProgress(std::int32_t value)
         return;
     progress_ = value;
     update();
+    TGaugeAccessible::ValueChanged(this);
 }
 
 int TGauge::PercentDone() const
@@ -25,16 +29,23 @@ int TGauge::PercentDone() const
     return static_cast<int>((std::int64_t{progress_} - minValue_) * 100 / span);
 }
 
+QString TGauge::Text() const
+{
+    return QString::asprintf("%d%%", PercentDone());
+}
+
 void TGauge::paintEvent(QPaintEvent*)
 {
-    const int percent = PercentDone();
     QPainter painter(this);
     painter.fillRect(rect(), backColor_);
-    const int barWidth = std::min(width() * percent / 100, width());
-    painter.fillRect(0, 0, barWidth, height(), foreColor_);
+    // Measured in device pixels, so the bar ends on the same pixel at any scale.
+    const qreal ratio = devicePixelRatio();
+    const int deviceWidth = qRound(width() * ratio);
+    const int barWidth = std::min(deviceWidth * PercentDone() / 100, deviceWidth);
+    painter.fillRect(QRectF(0, 0, barWidth / ratio, height()), foreColor_);
     if (!showText_)
         return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, QString::asprintf("%d%%", percent));
+    painter.drawText(rect(), Qt::AlignCenter, Text());
 }

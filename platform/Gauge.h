@@ -18,6 +18,10 @@ public:
     // Takes a value only when it differs and lies within the range.
     void SetProgress(std::int32_t value);
     int PercentDone() const;
+    std::int32_t MinValue() const { return minValue_; }
+    std::int32_t MaxValue() const { return maxValue_; }
+    // The percentage as the meter shows it: "37%".
+    QString Text() const;
 
     void setMinValue(int value) { minValue_ = value; }
     void setMaxValue(int value) { maxValue_ = value; }

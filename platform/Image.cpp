@@ -1,5 +1,8 @@
 #include "platform/Image.h"
 
+#include <QPainter>
+#include <QStyle>
+
 TImage::TImage(QWidget* parent) : QLabel(parent)
 {
     setAttribute(Qt::WA_NoMousePropagation);
@@ -10,6 +13,15 @@ void TImage::setPixmap(const QPixmap& picture)
     QLabel::setPixmap(picture);
     if (autoSize_)
         resize(picture.deviceIndependentSize().toSize());
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    // On a dense screen each picture pixel becomes a block of device pixels;
+    // smoothing would blur the badge's hard edges.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    style()->drawItemPixmap(&painter, contentsRect(), static_cast<int>(alignment()), pixmap());
 }
 
 void TImage::mousePressEvent(QMouseEvent* event)

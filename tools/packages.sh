@@ -4,7 +4,8 @@ BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev
 RUN_PACKAGES=(qt6-qpa-plugins libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core
               fonts-dejavu-extra)
 TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-apps imagemagick
-               pulseaudio pulseaudio-utils sox locales)
+               pulseaudio pulseaudio-utils sox locales
+               lintian desktop-file-utils dpkg-dev file)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -10,6 +10,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -42,8 +43,12 @@ class Desktop:
         self.runtime = self._folder("runtime", mode=0o700)
         self.home = self._folder("home")
         self.config = self._folder("config")
+        self.pulse_socket = os.path.join(self.runtime, "pulse", "native")
         try:
             self._start_x()
+            # The first key sent to a new X server changes its keyboard map;
+            # sent now, the window manager grabs its keys on the final map.
+            self.run(["xdotool", "key", "shift"])
             self._start_window_manager()
             if self.sound:
                 self._start_sound_server()
@@ -98,7 +103,6 @@ class Desktop:
                  "openbox to manage the screen")
 
     def _start_sound_server(self):
-        self.pulse_socket = os.path.join(self.runtime, "pulse", "native")
         self._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                      "--disallow-exit", "--disable-shm=yes", "--log-target=stderr",
                      "-L", f"module-native-protocol-unix auth-anonymous=1 socket={self.pulse_socket}",
@@ -203,6 +207,49 @@ class Panel:
 
     def alive(self):
         return self.process.poll() is None
+
+
+class ServerLog:
+    """The sound server's events, as `pactl subscribe` reports them."""
+
+    def __init__(self, desktop, **env):
+        self.env = desktop.env(**env)
+        self.lines = []
+        self._lock = threading.Lock()
+        self._process = subprocess.Popen(["pactl", "subscribe"], env=self.env,
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                         stdin=subprocess.DEVNULL, text=True)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        self.sync()
+
+    def _read(self):
+        for line in self._process.stdout:
+            with self._lock:
+                self.lines.append(line.strip())
+
+    def close(self):
+        self._process.terminate()
+        self._process.wait(timeout=TIMEOUT)
+        self._reader.join(timeout=TIMEOUT)
+
+    def sync(self):
+        """Returns once every event before this call has been read: a marker
+        loaded into the server after it has come through (the first ones may come
+        before `pactl subscribe` listens)."""
+        markers = []
+
+        def marked():
+            markers.append(subprocess.run(
+                ["pactl", "load-module", "module-null-source"], env=self.env,
+                capture_output=True, text=True, check=True).stdout.strip())
+            with self._lock:
+                return any(f"Event 'new' on module #{marker}" in self.lines for marker in markers)
+        wait_for(marked, "the server's events")
+
+    def new_sink_inputs(self):
+        with self._lock:
+            return [line for line in self.lines if line.startswith("Event 'new' on sink-input")]
 
 
 def _regex(text):

@@ -3,9 +3,10 @@
 import os
 import unittest
 
-from harness import DesktopTest, wait_for
+from harness import DesktopTest, ServerLog, wait_for
 
 DIALOG = "Orbiphon [Console]"
+BADGE = (78, 50)
 FREE_SURFACE = (3, 3)
 OTHER_FREE_SURFACE = (150, 60)  # a click here right after one there is no double click
 LABEL = (78, 104)
@@ -35,16 +36,6 @@ class DialogTest(DesktopTest):
         wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.xprop(
             self.desktop.wait_window("Orbiphon"), "_NET_WM_STATE"), "the panel to stay on top")
 
-    def test_label_and_meter_open_nothing(self):
-        self.desktop.click(self.panel.window, *LABEL)
-        self.desktop.click(self.panel.window, *METER)
-        # The panel handles its events in order: once it has put back a changed
-        # size, it has seen both clicks.
-        self.desktop.xdotool("windowsize", self.panel.window, 200, 200)
-        wait_for(lambda: self.desktop.geometry(self.panel.window)[2:] == (156, 143),
-                 "the panel to take back its size")
-        self.assertEqual(self.desktop.windows(DIALOG), [])
-
     def test_reopens_where_it_was_left(self):
         dialog = self.open_dialog()
         self.desktop.xdotool("windowmove", dialog, 40, 50)
@@ -70,6 +61,22 @@ class DialogTest(DesktopTest):
     def moved(self, dialog):
         x, y, _, _ = self.desktop.geometry(dialog)
         return x < 100 and y < 100
+
+
+class ClicksBesideTheSurfaceTest(DesktopTest):
+    sound = True
+
+    def test_label_and_meter_open_nothing(self):
+        panel = self.desktop.start_panel()
+        server = ServerLog(self.desktop)
+        self.addCleanup(server.close)
+        self.desktop.click(panel.window, *LABEL)
+        self.desktop.click(panel.window, *METER)
+        # The panel handles its clicks in order, and a dialog would take its input:
+        # once the badge's sound starts, the two clicks before it opened nothing.
+        self.desktop.click(panel.window, *BADGE)
+        wait_for(server.new_sink_inputs, "the badge's sound")
+        self.assertEqual(self.desktop.windows(DIALOG), [])
 
 
 if __name__ == "__main__":

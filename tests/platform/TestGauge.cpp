@@ -16,25 +16,28 @@ class TestGauge : public QObject
     Q_OBJECT
 
 private slots:
+    // Also run at a scale factor of 2, where the bar is measured in device pixels.
     void paintsBarAndExclusiveOrText_data()
     {
         QTest::addColumn<int>("value");
-        QTest::addColumn<int>("barWidth");
-        QTest::newRow("0") << 0 << 0;
-        QTest::newRow("37") << 37 << 145 * 37 / 100;
-        QTest::newRow("100") << 100 << 145;
+        QTest::newRow("0") << 0;
+        QTest::newRow("37") << 37;
+        QTest::newRow("99") << 99;
+        QTest::newRow("100") << 100;
     }
 
     void paintsBarAndExclusiveOrText()
     {
         QFETCH(int, value);
-        QFETCH(int, barWidth);
         TGauge gauge;
         gauge.resize(145, 16);
         gauge.setForeColor(QColor(Purple));
         gauge.setBackColor(QColor(Silver));
         gauge.SetProgress(value);
-        const QImage image = gauge.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPixmap shot = gauge.grab();
+        const QImage image = shot.toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.width(), qRound(145 * shot.devicePixelRatio()));
+        const int barWidth = image.width() * value / 100;
 
         bool textDrawn = false;
         for (int x = 0; x < image.width(); ++x) {

@@ -1,0 +1,44 @@
+# Where the program lives when installed: its own folder under lib/ with the
+# sound list beside it, found through the program's own path, and a link in bin/.
+include(GNUInstallDirs)
+
+set(ORBIPHON_PROGRAM_DIR lib/orbiphon)
+set(ORBIPHON_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
+set(ORBIPHON_STAGE ${PROJECT_BINARY_DIR}/install)
+file(MAKE_DIRECTORY ${ORBIPHON_STAGE})
+
+install(TARGETS orbiphon RUNTIME DESTINATION ${ORBIPHON_PROGRAM_DIR})
+install(FILES ${ORBIPHON_RESOURCES}/sounds.lst DESTINATION ${ORBIPHON_PROGRAM_DIR})
+
+# Relative, so the installed tree still works when moved, e.g. out of a DESTDIR.
+file(RELATIVE_PATH ORBIPHON_LINK_TARGET /${CMAKE_INSTALL_BINDIR} /${ORBIPHON_PROGRAM_DIR}/orbiphon)
+file(CREATE_LINK ${ORBIPHON_LINK_TARGET} ${ORBIPHON_STAGE}/orbiphon SYMBOLIC)
+install(FILES ${ORBIPHON_STAGE}/orbiphon DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${ORBIPHON_RESOURCES}/orbiphon.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size 32 48 64 128 256)
+    install(FILES ${ORBIPHON_RESOURCES}/icons/orbiphon-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME orbiphon.png)
+endforeach()
+install(FILES ${ORBIPHON_RESOURCES}/orbiphon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Installs a configured text file compressed, without a time stamp in it, so
+# the same sources give the same package.
+find_program(GZIP gzip REQUIRED)
+function(orbiphon_install_gzipped template name destination)
+    configure_file(${template} ${ORBIPHON_STAGE}/${name} @ONLY)
+    add_custom_command(
+        OUTPUT ${ORBIPHON_STAGE}/${name}.gz
+        COMMAND ${GZIP} -9nkf ${name}
+        DEPENDS ${ORBIPHON_STAGE}/${name}
+        WORKING_DIRECTORY ${ORBIPHON_STAGE}
+        VERBATIM)
+    add_custom_target(orbiphon_${name}_gz ALL DEPENDS ${ORBIPHON_STAGE}/${name}.gz)
+    install(FILES ${ORBIPHON_STAGE}/${name}.gz DESTINATION ${destination})
+endfunction()
+
+orbiphon_install_gzipped(${PROJECT_SOURCE_DIR}/docs/orbiphon.1.in orbiphon.1 ${CMAKE_INSTALL_MANDIR}/man1)
+
+include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

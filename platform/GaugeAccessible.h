@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+
+class TGauge;
+
+// What a screen reader reads of a meter: its name and its value, as the
+// percentage it shows.
+class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit TGaugeAccessible(TGauge* gauge);
+
+    // Registers the interface for every meter; later calls do nothing.
+    static void Install();
+    // Tells a listening screen reader the meter's new value.
+    static void ValueChanged(TGauge* gauge);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QString text(QAccessible::Text type) const override;
+
+    QVariant currentValue() const override;
+    // The meter follows the system, not the user.
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override;
+    QVariant minimumValue() const override;
+    QVariant minimumStepSize() const override;
+
+private:
+    const TGauge* gauge() const;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+// Plays without waiting for the sound to end.
+constexpr unsigned SND_ASYNC = 0x0001;
+
+// Starts playing the named sound and returns at once: a sound file, or an event
+// of the desktop's sound theme; a name that plays nothing gives the default
+// sound. The sound still playing from the previous call stops. Without a sound
+// server nothing plays. SND_ASYNC is the one way of playing there is.
+void sndPlaySound(const char* name, unsigned flags);

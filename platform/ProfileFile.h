@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Profile ("INI") files with the Windows semantics. A file name without a
+// folder names a file in the user's settings directory, $XDG_CONFIG_HOME
+// (~/.config by default). Section and key names are cut to 127 characters.
+
+// The key's value, or the default when the file, section or key is missing or
+// the file cannot be read; at most maxLength characters.
+QByteArray GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
+                                   QByteArrayView defaultValue, qsizetype maxLength,
+                                   const QString& fileName);
+
+// Gives the key the value, creating the file and its folder when missing. The
+// file is replaced as a whole or not at all; a file or folder the user may not
+// write is left alone. Returns false when the file was not written.
+bool WritePrivateProfileString(QByteArrayView section, QByteArrayView key, QByteArrayView value,
+                               const QString& fileName);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// The state of the run-time's pseudo-random generator.
+extern std::uint32_t RandSeed;
+
+// Seeds the generator from the time of day.
+void Randomize();
+
+// Advances the generator by one step and maps the new state onto 0 .. Range - 1
+// (0 when Range is 0), every value with the same chance.
+int Random(int Range);

@@ -1,0 +1,19 @@
+#include "platform/WindowSystem.h"
+
+#include <QtGlobal>
+
+QByteArray QtPlatformFor(const QByteArray& waylandDisplay, const QByteArray& display,
+                         const QByteArray& chosenPlatform)
+{
+    if (waylandDisplay.isEmpty() || display.isEmpty() || !chosenPlatform.isEmpty())
+        return {};
+    return QByteArrayLiteral("xcb");
+}
+
+TWindowSystemChoice::TWindowSystemChoice()
+{
+    const QByteArray platform =
+        QtPlatformFor(qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"), qgetenv("QT_QPA_PLATFORM"));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}

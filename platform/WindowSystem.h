@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+// Qt's Wayland backend cannot keep a window above others, so in a Wayland
+// session that also offers X11 (XWayland) the panel asks for the X11 backend,
+// where the window manager honours the stay-on-top state. A platform the user
+// chose is kept. Returns the platform to ask for, or empty for Qt's own choice.
+QByteArray QtPlatformFor(const QByteArray& waylandDisplay, const QByteArray& display,
+                         const QByteArray& chosenPlatform);
+
+// Applies QtPlatformFor to the environment; constructed before QApplication,
+// which reads the platform once.
+struct TWindowSystemChoice
+{
+    TWindowSystemChoice();
+};

@@ -1,0 +1,123 @@
+#include "TestMain.h"
+#include "main_window/Unit1.h"
+#include "options_dialog/Unit2.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QTemporaryDir>
+
+namespace {
+QAccessibleInterface* Accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+int valueEvents = 0;
+
+void CountValueEvents(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::ValueChanged)
+        ++valueEvents;
+}
+} // namespace
+
+// What a screen reader finds on the panel and in the dialog.
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        // Keeps the clock from changing the meter under the test.
+        Form1->Timer1->SetEnabled(false);
+    }
+
+    void controlsAreNamed_data()
+    {
+        QTest::addColumn<QObject*>("control");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("panel badge")
+            << static_cast<QObject*>(Form1->Image1) << QAccessible::Graphic << "Orbiphon";
+        QTest::newRow("time text")
+            << static_cast<QObject*>(Form1->Label1) << QAccessible::StaticText << "00:00:00";
+        QTest::newRow("meter") << static_cast<QObject*>(Form1->Gauge1) << QAccessible::ProgressBar
+                               << "Freie Systemressourcen";
+        QTest::newRow("dialog badge")
+            << static_cast<QObject*>(Form2->Image1) << QAccessible::Graphic << "Orbiphon";
+        QTest::newRow("dialog text") << static_cast<QObject*>(Form2->Label2)
+                                     << QAccessible::StaticText << Form2->Label2->text();
+        QTest::newRow("check box") << static_cast<QObject*>(Form2->CheckBox1)
+                                   << QAccessible::CheckBox << " immer im Vordergrund zeigen";
+        QTest::newRow("button") << static_cast<QObject*>(Form2->Button1) << QAccessible::PushButton
+                                << "Faszinierend!";
+    }
+
+    void controlsAreNamed()
+    {
+        QFETCH(QObject*, control);
+        QFETCH(QAccessible::Role, role);
+        QFETCH(QString, name);
+        QAccessibleInterface* accessible = Accessible(control);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    void badgeTellsWhatAClickDoes()
+    {
+        QVERIFY(Accessible(Form1->Image1)->text(QAccessible::Description).contains("sounds.lst"));
+    }
+
+    void timeTextFollowsTheClock()
+    {
+        Form1->Label1->setText(QStringLiteral("07:05:09"));
+        QCOMPARE(Accessible(Form1->Label1)->text(QAccessible::Name), QStringLiteral("07:05:09"));
+    }
+
+    void meterReadsAsItsPercentage_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("taken") << 37 << 37 << "37%";
+        QTest::newRow("empty") << 0 << 0 << "0%";
+        QTest::newRow("out of range keeps the last") << 101 << 50 << "50%";
+    }
+
+    void meterReadsAsItsPercentage()
+    {
+        QFETCH(int, value);
+        QFETCH(int, read);
+        QFETCH(QString, text);
+        Form1->Gauge1->SetProgress(50);
+        Form1->Gauge1->SetProgress(value);
+        QAccessibleInterface* accessible = Accessible(Form1->Gauge1);
+        QAccessibleValueInterface* meter = accessible->valueInterface();
+        QVERIFY(meter);
+        QCOMPARE(meter->currentValue().toInt(), read);
+        QCOMPARE(meter->minimumValue().toInt(), 0);
+        QCOMPARE(meter->maximumValue().toInt(), 100);
+        QCOMPARE(accessible->text(QAccessible::Value), text);
+    }
+
+    void meterSendsNothingWhileNoScreenReaderListens()
+    {
+        QVERIFY(!QAccessible::isActive());
+        const auto previous = QAccessible::installUpdateHandler(CountValueEvents);
+        Form1->Gauge1->SetProgress(Form1->Gauge1->Progress() == 50 ? 51 : 50);
+        QAccessible::installUpdateHandler(previous);
+        QCOMPARE(valueEvents, 0);
+    }
+
+private:
+    QTemporaryDir config;
+};
+
+ORBIPHON_TEST_MAIN(TestAccessibility)
+#include "TestAccessibility.moc"

@@ -1,0 +1,96 @@
+#include "TestMain.h"
+#include "main_window/Unit1.h"
+#include "options_dialog/Unit2.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+// Run at a scale factor of 2: every window pixel becomes 2 × 2 device pixels.
+class TestHighDensity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    }
+
+    void windowsScale_data()
+    {
+        QTest::addColumn<QWidget*>("window");
+        QTest::addColumn<QSize>("devicePixels");
+        QTest::newRow("panel") << static_cast<QWidget*>(Form1) << QSize(312, 286);
+        QTest::newRow("dialog") << static_cast<QWidget*>(Form2) << QSize(534, 648);
+    }
+
+    void windowsScale()
+    {
+        QFETCH(QWidget*, window);
+        QFETCH(QSize, devicePixels);
+        const QPixmap shot = window->grab();
+        QCOMPARE(shot.devicePixelRatio(), 2.0);
+        QCOMPARE(shot.size(), devicePixels);
+    }
+
+    void badgeStaysCrisp_data()
+    {
+        QTest::addColumn<TImage*>("badge");
+        QTest::newRow("panel") << Form1->Image1;
+        QTest::newRow("dialog") << Form2->Image1;
+    }
+
+    void badgeStaysCrisp()
+    {
+        QFETCH(TImage*, badge);
+        const QImage picture =
+            QImage(QStringLiteral(":/badge.bmp")).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = badge->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), picture.size() * 2);
+        // Each picture pixel is a block of four equal device pixels: no smoothing.
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != picture.pixel(x / 2, y / 2))
+                    QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is %3, picture has %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(shown.pixel(x, y), 8, 16)
+                                         .arg(picture.pixel(x / 2, y / 2), 8, 16)));
+    }
+
+    void meterBarIsExactInDevicePixels_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("barWidth");
+        QTest::newRow("37") << 37 << 107;
+        QTest::newRow("99") << 99 << 287;
+        QTest::newRow("100") << 100 << 290;
+    }
+
+    void meterBarIsExactInDevicePixels()
+    {
+        QFETCH(int, value);
+        QFETCH(int, barWidth);
+        Form1->Gauge1->SetProgress(value);
+        const QImage panel = Form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect meter(Form1->Gauge1->geometry().topLeft() * 2, QSize(290, 32));
+        // The top row lies above the percentage text.
+        for (int x = 0; x < meter.width(); ++x) {
+            const QRgb expected = x < barWidth ? 0x800080 : 0xc0c0c0;
+            QCOMPARE(panel.pixel(meter.left() + x, meter.top()) & 0xffffff, expected);
+        }
+    }
+
+private:
+    QTemporaryDir config;
+};
+
+ORBIPHON_TEST_MAIN(TestHighDensity)
+#include "TestHighDensity.moc"

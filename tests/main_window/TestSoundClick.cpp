@@ -1,0 +1,187 @@
+#include "TestMain.h"
+#include "main_window/Unit1.h"
+#include "platform/Clock.h"
+#include "platform/MMSystem.h"
+#include "platform/Random.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+// The sound player's seam: this definition stands in for the platform's one at
+// link time, so the test sees exactly what the handler hands over.
+struct Request
+{
+    QByteArray name;
+    unsigned flags;
+};
+QList<Request> requests;
+
+// Records the texts of the error boxes and closes each with its OK button.
+class BoxWatcher : public QObject
+{
+public:
+    BoxWatcher() { qApp->installEventFilter(this); }
+
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            texts.append(box->text());
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
+        }
+        return false;
+    }
+};
+
+TTimeOfDay PinnedClock()
+{
+    return {9, 30, 15, 42};
+}
+} // namespace
+
+void sndPlaySound(const char* name, unsigned flags)
+{
+    requests.append({name, flags});
+}
+
+class TestSoundClick : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(settings.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+        GetTime = PinnedClock;
+        Application->CreateForm(Form1);
+        seededAtCreation = RandSeed;
+        GetTime = SystemClock;
+
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+
+    void init() { requests.clear(); }
+
+    void cleanup() { QFile::remove(listPath()); }
+
+    void creationSeedsTheGeneratorFromTheTimeOfDay()
+    {
+        GetTime = PinnedClock;
+        Randomize();
+        GetTime = SystemClock;
+        QCOMPARE(seededAtCreation, RandSeed);
+        QVERIFY(seededAtCreation != 0);
+    }
+
+    void oneEntryPlaysOnEveryClick()
+    {
+        writeList("ding.wav\r\n");
+        for (int click = 0; click < 3; ++click)
+            QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QCOMPARE(names(), (QByteArrayList{"ding.wav", "ding.wav", "ding.wav"}));
+        for (const Request& request : std::as_const(requests))
+            QCOMPARE(request.flags, SND_ASYNC);
+    }
+
+    void entryIsHandedOverAsWritten()
+    {
+        const QByteArray entry = " Gl\xf6"
+                                 "ckchen\t" +
+                                 QByteArray(300, 'x') + ".wav ";
+        writeList(entry + "\n");
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QCOMPARE(names(), QByteArrayList{entry});
+    }
+
+    void onlyLineEmptyHandsOverAnEmptyName()
+    {
+        writeList("\r\n");
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QCOMPARE(names(), QByteArrayList{""});
+    }
+
+    void listIsReadAnewOnEveryClick()
+    {
+        writeList("first.wav\n");
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        writeList("second.wav\n");
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QCOMPARE(names(), (QByteArrayList{"first.wav", "second.wav"}));
+    }
+
+    void eachClickDrawsTheNextIndex()
+    {
+        writeList("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+        RandSeed = 0x12345678u;
+        for (int click = 0; click < 5; ++click)
+            QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QCOMPARE(names(), (QByteArrayList{"7", "4", "8", "9", "8"}));
+    }
+
+    void errorsReachTheBoxAndPlayNothing_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        const QString cannotOpen = QStringLiteral("Kann Datei %1 nicht öffnen.").arg(listPath());
+        const QString outOfRange = QStringLiteral("Listenindex außerhalb des zulässigen Bereichs.");
+        QTest::newRow("missing list") << false << QByteArray() << cannotOpen;
+        QTest::newRow("empty list") << true << QByteArray() << outOfRange;
+        QTest::newRow("text ends at once") << true
+                                           << QByteArray("\x1a"
+                                                         "a\r\n")
+                                           << outOfRange;
+        QTest::newRow("line too long") << true << QByteArray(4096, 'x') + "\n"
+                                       << "Zeile zu lang.";
+        QTest::newRow("too many lines") << true << QByteArray("a\n").repeated(16369) << outOfRange;
+    }
+
+    void errorsReachTheBoxAndPlayNothing()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        if (exists)
+            writeList(content);
+        BoxWatcher boxes;
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QCOMPARE(boxes.texts, QStringList{message});
+        QVERIFY(requests.isEmpty());
+    }
+
+private:
+    // Beside the program, wherever the test runs from.
+    static QString listPath()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/sounds.lst");
+    }
+
+    static void writeList(const QByteArray& content)
+    {
+        QFile list(listPath());
+        QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(list.write(content), content.size());
+    }
+
+    static QByteArrayList names()
+    {
+        QByteArrayList names;
+        for (const Request& request : std::as_const(requests))
+            names.append(request.name);
+        return names;
+    }
+
+    QTemporaryDir settings;
+    std::uint32_t seededAtCreation = 0;
+};
+
+ORBIPHON_TEST_MAIN(TestSoundClick)
+#include "TestSoundClick.moc"
