@@ -1,14 +1,32 @@
 #pragma once
 
+#include "main_window/Unit1.h"
+#include "options_dialog/Unit2.h"
 #include "platform/Application.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
+// Creates the windows as the program entry does; the application keeps them.
+inline void CreateForms()
+{
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form2);
+}
+
+// The settings folder of this test program, empty when it starts.
+inline QString SettingsFolder()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME");
+}
+
 // Runs a Qt Test class inside the program's own application object, titled as
-// the program entry titles it.
+// the program entry titles it, with a settings folder of its own.
 #define ORBIPHON_TEST_MAIN(TestClass)                                                              \
     int main(int argc, char* argv[])                                                               \
     {                                                                                              \
+        QTemporaryDir settings;                                                                    \
+        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());                                 \
         TApplication application(argc, argv);                                                      \
         Application->Title = QStringLiteral("Orbiphon");                                           \
         TestClass test;                                                                            \

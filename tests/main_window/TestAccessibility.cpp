@@ -4,7 +4,6 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
-#include <QTemporaryDir>
 
 namespace {
 QAccessibleInterface* Accessible(QObject* object)
@@ -29,10 +28,7 @@ class TestAccessibility : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
+        CreateForms();
         // Keeps the clock from changing the meter under the test.
         Form1->Timer1->SetEnabled(false);
     }
@@ -116,7 +112,6 @@ private slots:
     }
 
 private:
-    QTemporaryDir config;
 };
 
 ORBIPHON_TEST_MAIN(TestAccessibility)

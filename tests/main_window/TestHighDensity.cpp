@@ -3,7 +3,6 @@
 #include "options_dialog/Unit2.h"
 
 #include <QImage>
-#include <QTemporaryDir>
 
 // Run at a scale factor of 2: every window pixel becomes 2 × 2 device pixels.
 class TestHighDensity : public QObject
@@ -13,10 +12,7 @@ class TestHighDensity : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
+        CreateForms();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         Form2->show();
@@ -89,7 +85,6 @@ private slots:
     }
 
 private:
-    QTemporaryDir config;
 };
 
 ORBIPHON_TEST_MAIN(TestHighDensity)

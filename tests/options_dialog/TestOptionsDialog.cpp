@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -16,10 +15,7 @@ class TestOptionsDialog : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
+        CreateForms();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
@@ -181,7 +177,7 @@ private slots:
     }
 
 private:
-    QString settingsPath() const { return config.filePath(QStringLiteral("ORBIPHON.INI")); }
+    QString settingsPath() const { return SettingsFolder() + QStringLiteral("/ORBIPHON.INI"); }
 
     QByteArray StoredValue() const
     {
@@ -206,7 +202,6 @@ private:
         Form1->Image1DblClick();
     }
 
-    QTemporaryDir config;
 };
 
 ORBIPHON_TEST_MAIN(TestOptionsDialog)
