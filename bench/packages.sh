@@ -1,0 +1,5 @@
+# Debian packages the benchmark needs beyond those of the build and the tests;
+# sourced by bench/run.
+
+BENCH_PACKAGES=(gcc libxcb1-dev libxcb-damage0-dev libxcb-xinput-dev x11-apps dbus-daemon
+                valgrind strace)
