@@ -18,7 +18,7 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     // Once for the whole run, now that QApplication has set the user's locale.
     ReadTimeSettings();
     QApplication::setApplicationName(QStringLiteral("orbiphon"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.ico")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
     // Only the main form ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;

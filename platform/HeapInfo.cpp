@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fcntl.h>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 
@@ -36,19 +37,44 @@ using Figures = std::array<std::optional<std::uint64_t>, FieldCount>;
 // Room for the whole file (about 1.5 KiB) without an allocation on every tick.
 using Buffer = std::array<char, 16384>;
 
+// The figures file stays open from tick to tick: the kernel makes its text
+// afresh on every read from the start. Another path opens that one instead.
+struct TFiguresFile
+{
+    std::string path;
+    int descriptor = -1;
+
+    void Close()
+    {
+        if (descriptor >= 0)
+            close(descriptor);
+        descriptor = -1;
+    }
+};
+
 std::string_view ReadFile(const char* path, Buffer& buffer)
 {
-    const int file = open(path, O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return {};
+    static TFiguresFile file;
+    if (file.descriptor < 0 || file.path != path) {
+        file.Close();
+        file.path = path;
+        file.descriptor = open(path, O_RDONLY | O_CLOEXEC);
+        if (file.descriptor < 0)
+            return {};
+    }
     std::size_t length = 0;
     while (length < buffer.size()) {
-        const ssize_t got = read(file, buffer.data() + length, buffer.size() - length);
-        if (got <= 0)
+        const ssize_t got = pread(file.descriptor, buffer.data() + length, buffer.size() - length,
+                                  static_cast<off_t>(length));
+        if (got < 0) {
+            // Opened afresh on the next reading.
+            file.Close();
+            return {};
+        }
+        if (got == 0)
             break;
         length += static_cast<std::size_t>(got);
     }
-    close(file);
     return {buffer.data(), length};
 }
 

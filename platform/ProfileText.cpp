@@ -127,25 +127,27 @@ std::optional<QByteArray> ProfileText::Value(QByteArrayView section, QByteArrayV
 bool ProfileText::SetValue(QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
     const Location found = Find(section, key);
+    // Taken from the file as found: a line added first must not change it for the next.
+    const QByteArray lineEnd = LineEnd();
     if (found.value) {
         const auto [begin, end] = *found.value;
         if (Unquoted(QByteArrayView(contents_).sliced(begin, end - begin)) == value)
             return false;
         contents_.replace(begin, end - begin, value);
     } else if (found.sectionFound) {
-        InsertLine(found.keyInsert, KeyLine(key, value));
+        InsertLine(found.keyInsert, KeyLine(key, value), lineEnd);
     } else {
         if (!EndsWithBlankLine(contents_))
-            InsertLine(contents_.size(), {});
-        InsertLine(contents_.size(), Trimmed(section).toByteArray().prepend('[').append(']'));
-        InsertLine(contents_.size(), KeyLine(key, value));
+            InsertLine(contents_.size(), {}, lineEnd);
+        InsertLine(contents_.size(), Trimmed(section).toByteArray().prepend('[').append(']'),
+                   lineEnd);
+        InsertLine(contents_.size(), KeyLine(key, value), lineEnd);
     }
     return true;
 }
 
-void ProfileText::InsertLine(qsizetype at, const QByteArray& line)
+void ProfileText::InsertLine(qsizetype at, const QByteArray& line, const QByteArray& lineEnd)
 {
-    const QByteArray lineEnd = LineEnd();
     QByteArray inserted;
     // The last line of the file may have no line end of its own.
     if (at > 0 && contents_[at - 1] != '\n')

@@ -24,7 +24,7 @@ public:
 private:
     struct Location;
     Location Find(QByteArrayView section, QByteArrayView key) const;
-    void InsertLine(qsizetype at, const QByteArray& line);
+    void InsertLine(qsizetype at, const QByteArray& line, const QByteArray& lineEnd);
     QByteArray LineEnd() const;
 
     QByteArray contents_;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
+#include <QByteArrayView>
+#include <string>
+#include <vector>
 
 // A list of byte strings, loaded from a text file one entry per line. Entries
 // are kept as the file holds them: no trimming, duplicates and empty lines kept.
@@ -15,12 +17,15 @@ public:
     // than MaxListSize lines raise "Listenindex außerhalb des zulässigen Bereichs".
     void LoadFromFile(const QByteArray& FileName);
 
-    int Count() const { return static_cast<int>(strings_.size()); }
+    int Count() const { return static_cast<int>(ends_.size()); }
     // Raises "Listenindex außerhalb des zulässigen Bereichs" outside 0 .. Count() - 1.
-    const QByteArray& Strings(int Index) const;
+    QByteArray Strings(int Index) const;
 
 private:
-    void Add(const QByteArray& S);
+    void Add(QByteArrayView S);
 
-    QList<QByteArray> strings_;
+    // The entries one after another, and where each one ends: a list of
+    // thousands costs two allocations, not one for every entry.
+    std::string text_;
+    std::vector<std::size_t> ends_;
 };

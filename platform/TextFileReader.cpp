@@ -3,16 +3,13 @@
 #include "platform/Exception.h"
 
 #include <QFile>
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-// A line must fit in a buffer of this size up to its LF, a CR before the LF
-// included; a longer one is too long for the list.
-constexpr qsizetype LineBufferSize = 4096;
 constexpr qsizetype ChunkSize = 64 * 1024;
 
 Exception CannotOpen(const QByteArray& FileName)
@@ -36,6 +33,7 @@ TTextFileReader::TTextFileReader(const QByteArray& FileName) : fileName_(FileNam
         close(file_);
         throw CannotOpen(FileName);
     }
+    size_ = status.st_size;
 }
 
 TTextFileReader::~TTextFileReader()
@@ -43,7 +41,7 @@ TTextFileReader::~TTextFileReader()
     close(file_);
 }
 
-bool TTextFileReader::ReadLine(QByteArray& Line)
+bool TTextFileReader::ReadLine(QByteArrayView& Line)
 {
     qsizetype end;
     while ((end = NextLineEnd()) < 0 && !ended_) {
@@ -63,22 +61,29 @@ bool TTextFileReader::ReadLine(QByteArray& Line)
     // Up to its LF, a CR LF line counts its CR.
     if (end - position_ + (crLf ? 1 : 0) >= LineBufferSize)
         throw LineTooLong();
-    Line = buffer_.mid(position_, end - position_);
+    Line = QByteArrayView(buffer_.constData() + position_, end - position_);
     position_ = end + lineEndLength;
     return true;
 }
 
 // The end of the next line when it is known: a CR as the last byte read may still
 // be the first half of a CR LF.
-qsizetype TTextFileReader::NextLineEnd() const
+qsizetype TTextFileReader::NextLineEnd()
 {
-    for (qsizetype at = position_; at < buffer_.size(); ++at) {
-        if (buffer_[at] == '\n')
-            return at;
-        if (buffer_[at] == '\r')
-            return at + 1 < buffer_.size() || ended_ ? at : -1;
+    const char* const begin = buffer_.constData();
+    const qsizetype size = buffer_.size();
+    if (nextLf_ < position_) {
+        const void* lf =
+            std::memchr(begin + position_, '\n', static_cast<std::size_t>(size - position_));
+        nextLf_ = lf ? static_cast<const char*>(lf) - begin : size;
     }
-    return -1;
+    const void* cr =
+        std::memchr(begin + position_, '\r', static_cast<std::size_t>(nextLf_ - position_));
+    if (cr) {
+        const qsizetype at = static_cast<const char*>(cr) - begin;
+        return at + 1 < size || ended_ ? at : -1;
+    }
+    return nextLf_ < size ? nextLf_ : -1;
 }
 
 void TTextFileReader::Fill()
@@ -95,10 +100,15 @@ void TTextFileReader::Fill()
         throw CannotOpen(fileName_);
     buffer_.truncate(kept + length);
     ended_ = length == 0;
-    const auto textEnd = std::find_if(buffer_.cbegin() + kept, buffer_.cend(),
-                                      [](char byte) { return byte == '\0' || byte == '\x1a'; });
-    if (textEnd != buffer_.cend()) {
-        buffer_.truncate(textEnd - buffer_.cbegin());
+    nextLf_ = -1;
+    const char* const read = buffer_.constData() + kept;
+    auto textEnd =
+        static_cast<const char*>(std::memchr(read, '\0', static_cast<std::size_t>(length)));
+    const char* const searched = textEnd ? textEnd : read + length;
+    if (const void* ctrlZ = std::memchr(read, '\x1a', static_cast<std::size_t>(searched - read)))
+        textEnd = static_cast<const char*>(ctrlZ);
+    if (textEnd) {
+        buffer_.truncate(textEnd - buffer_.constData());
         ended_ = true;
     }
 }

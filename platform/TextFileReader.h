@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 // Reads a text file line by line: a line ends at CR LF, at a lone LF or at a lone
 // CR, and the first NUL or Ctrl-Z ends the text. Only a regular file is read, and
@@ -8,23 +9,34 @@
 class TTextFileReader
 {
 public:
+    // A line must fit in a buffer of this size up to its LF, a CR before the LF
+    // included; a longer one is too long for the list.
+    static constexpr qsizetype LineBufferSize = 4096;
+
     // Raises "Kann Datei %s nicht öffnen" for a file that cannot be read.
     explicit TTextFileReader(const QByteArray& FileName);
     ~TTextFileReader();
     TTextFileReader(const TTextFileReader&) = delete;
     TTextFileReader& operator=(const TTextFileReader&) = delete;
 
-    // The next line without its line end; false after the last one. A line of
-    // 4096 or more bytes up to its LF raises "Zeile zu lang".
-    bool ReadLine(QByteArray& Line);
+    // The next line without its line end, valid until the next call; false after
+    // the last one. A line of 4096 or more bytes up to its LF raises "Zeile zu lang".
+    bool ReadLine(QByteArrayView& Line);
+
+    // The file's size when it was opened.
+    qsizetype Size() const { return size_; }
 
 private:
-    qsizetype NextLineEnd() const;
+    qsizetype NextLineEnd();
     void Fill();
 
     QByteArray fileName_;
     int file_;
+    qsizetype size_ = 0;
     QByteArray buffer_;
     qsizetype position_ = 0;
+    // The first LF at or after position_, or the end of the buffer when none is
+    // there; searched again only once position_ has passed it (-1: not yet).
+    qsizetype nextLf_ = -1;
     bool ended_ = false;
 };

@@ -31,6 +31,6 @@ void TTimer::Tick()
 
 int NextTickDelay(int interval, const TTimeOfDay& now)
 {
-    const int sinceMidnight = ((now.Hour * 60 + now.Min) * 60 + now.Sec) * 1000 + now.Sec100 * 10;
+    const int sinceMidnight = ((now.Hour * 60 + now.Min) * 60 + now.Sec) * 1000 + now.Msec;
     return interval - sinceMidnight % interval;
 }

@@ -16,4 +16,8 @@ TWindowSystemChoice::TWindowSystemChoice()
         QtPlatformFor(qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"), qgetenv("QT_QPA_PLATFORM"));
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+    // With shared memory, Qt waits for the X server before every repaint: one
+    // more wake-up per tick than plain requests for a panel this small.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
 }

@@ -9,8 +9,8 @@
 QByteArray QtPlatformFor(const QByteArray& waylandDisplay, const QByteArray& display,
                          const QByteArray& chosenPlatform);
 
-// Applies QtPlatformFor to the environment; constructed before QApplication,
-// which reads the platform once.
+// Applies QtPlatformFor and the X11 drawing choice to the environment;
+// constructed before QApplication, which reads both once.
 struct TWindowSystemChoice
 {
     TWindowSystemChoice();

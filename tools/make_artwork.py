@@ -3,6 +3,7 @@
 
     resources/badge.bmp          76 x 83, 8-bit palette, uncompressed, on black
     resources/MAINICON.ico       32 x 32, 16 colours with transparency mask
+    resources/MAINICON.png       the same pixels, for the window icon
     resources/orbiphon.svg       the scalable icon
     resources/icons/orbiphon-N.png   RGBA icons for the desktop's icon theme
 
@@ -361,6 +362,9 @@ def make_main_icon():
     palette, _ = quantise(opaque, 16, reserved=((0, 0, 0),))
     indices = [0 if hole else nearest(palette, c) for c, hole in zip(colours, transparent)]
     write_ico(RESOURCES / "MAINICON.ico", size, palette, indices, transparent)
+    # Qt reads PNG without an image plugin, so the window icon starts faster.
+    icon = [(0, 0, 0, 0.0) if hole else (*palette[i], 1.0) for i, hole in zip(indices, transparent)]
+    write_png(RESOURCES / "MAINICON.png", size, icon)
 
 
 def make_png_icons():

@@ -6,6 +6,7 @@ fails. Nothing here touches the user's own display, sound server or files.
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -51,7 +52,7 @@ class Desktop:
             self.run(["xdotool", "key", "shift"])
             self._start_window_manager()
             if self.sound:
-                self._start_sound_server()
+                self.start_sound_server()
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -102,16 +103,33 @@ class Desktop:
         wait_for(lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
                  "openbox to manage the screen")
 
-    def _start_sound_server(self):
-        self._spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                     "--disallow-exit", "--disable-shm=yes", "--log-target=stderr",
-                     "-L", f"module-native-protocol-unix auth-anonymous=1 socket={self.pulse_socket}",
-                     "-L", "module-null-sink sink_name=null"])
-        wait_for(lambda: self.run(["pactl", "info"], check=False).returncode == 0,
-                 "the PulseAudio server")
+    def start_sound_server(self):
+        """Starts the sound server, also again after stop_sound_server, on the
+        same socket."""
+        self._sound_server = self._spawn(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+             "--disable-shm=yes", "--log-target=stderr",
+             "-L", f"module-native-protocol-unix auth-anonymous=1 socket={self.pulse_socket}",
+             "-L", "module-null-sink sink_name=null"])
+        wait_for(self._sound_server_answers, "the PulseAudio server")
 
     def stop_sound_server(self):
-        self.run(["pactl", "exit"], check=False)
+        """Ends the sound server as a crash or a session's end would: clients
+        lose their connection. (It refuses `pactl exit`.)"""
+        self._sound_server.terminate()
+        self._sound_server.wait(timeout=TIMEOUT)
+        wait_for(lambda: not self._sound_server_answers(), "the PulseAudio server to go")
+
+    def _sound_server_answers(self):
+        return self.run(["pactl", "info"], check=False).returncode == 0
+
+    def sink_inputs(self, **env):
+        """The streams playing on the sound server: their numbers and properties."""
+        listing = subprocess.run(["pactl", "list", "sink-inputs"], env=self.env(**env),
+                                 capture_output=True, text=True, check=True).stdout
+        blocks = re.split(r"^Sink Input #(\d+)$", listing, flags=re.M)[1:]
+        return [dict(re.findall(r'^\s+([\w.]+) = "(.*)"$', block, flags=re.M), number=int(number))
+                for number, block in zip(blocks[::2], blocks[1::2])]
 
     # -- environment and tools ------------------------------------------------
 

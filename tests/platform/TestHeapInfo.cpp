@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "platform/HeapInfo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -135,6 +136,26 @@ private slots:
         SYSHEAPINFO info = Previous;
         QVERIFY(!SystemHeapInfo(&info));
         QVERIFY(info == Previous);
+    }
+
+    void unreadableFileIsOpenedAfreshLater()
+    {
+        QTemporaryDir folder;
+        const QString name = folder.filePath(QStringLiteral("meminfo"));
+        const QByteArray path = QFile::encodeName(name);
+        MemInfoPath = path.constData();
+        QVERIFY(QDir().mkdir(name));
+        SYSHEAPINFO info = Previous;
+        QVERIFY(!SystemHeapInfo(&info));
+
+        QVERIFY(QDir().rmdir(name));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("MemTotal: 1000 kB\nMemAvailable: 420 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n");
+        file.close();
+        QVERIFY(SystemHeapInfo(&info));
+        QCOMPARE(info.wUserFreePercent, 42);
+        QCOMPARE(info.wGDIFreePercent, 100);
     }
 
     void readsTheRunningKernel()

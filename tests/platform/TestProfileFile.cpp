@@ -265,6 +265,9 @@ private slots:
         QTest::newRow("CR LF kept")
             << QByteArray("[Other]\r\nA=0\r\n") << QByteArray("StayOnTop")
             << QByteArray("[Other]\r\nA=0\r\n\r\n[Options]\r\nStayOnTop=1\r\n");
+        QTest::newRow("line ends of a file without line feed")
+            << QByteArray("A=0\r") << QByteArray("StayOnTop")
+            << QByteArray("A=0\r\n\n[Options]\nStayOnTop=1\n");
         QTest::newRow("CR LF kept for a new key")
             << QByteArray("[Options]\r\nA=0") << QByteArray("StayOnTop")
             << QByteArray("[Options]\r\nA=0\r\nStayOnTop=1\r\n");

@@ -28,11 +28,11 @@ private slots:
         QTest::addColumn<int>("interval");
         QTest::addColumn<TTimeOfDay>("now");
         QTest::addColumn<int>("delay");
-        QTest::newRow("on a full second") << 1000 << TTimeOfDay{10, 0, 0, 0} << 1000;
-        QTest::newRow("within a second") << 1000 << TTimeOfDay{10, 0, 0, 37} << 630;
-        QTest::newRow("last hundredth") << 1000 << TTimeOfDay{10, 0, 0, 99} << 10;
-        QTest::newRow("before midnight") << 1000 << TTimeOfDay{23, 59, 59, 99} << 10;
-        QTest::newRow("half seconds") << 500 << TTimeOfDay{10, 0, 0, 87} << 130;
+        QTest::newRow("on a full second") << 1000 << TTimeOfDay{10, 0, 0, 0, 0} << 1000;
+        QTest::newRow("within a second") << 1000 << TTimeOfDay{10, 0, 0, 37, 374} << 626;
+        QTest::newRow("last millisecond") << 1000 << TTimeOfDay{10, 0, 0, 99, 999} << 1;
+        QTest::newRow("before midnight") << 1000 << TTimeOfDay{23, 59, 59, 99, 995} << 5;
+        QTest::newRow("half seconds") << 500 << TTimeOfDay{10, 0, 0, 87, 873} << 127;
     }
 
     void nextTickFallsOnTheNextWholeInterval()
@@ -45,7 +45,7 @@ private slots:
 
     void firstTickAfterOneIntervalThenOnTheClock()
     {
-        Pinned = {10, 0, 0, 37};
+        Pinned = {10, 0, 0, 37, 374};
         GetTime = PinnedClock;
         TTimer timer;
         auto* schedule = timer.findChild<QTimer*>();
@@ -57,12 +57,12 @@ private slots:
         QCOMPARE(schedule->interval(), 1000);
 
         QVERIFY(ticks.wait(10000));
-        QCOMPARE(schedule->interval(), 630);
+        QCOMPARE(schedule->interval(), 626);
 
         // The clock was set meanwhile: the next tick goes by it.
-        Pinned = {10, 0, 42, 91};
+        Pinned = {10, 0, 42, 91, 918};
         QVERIFY(ticks.wait(10000));
-        QCOMPARE(schedule->interval(), 90);
+        QCOMPARE(schedule->interval(), 82);
         QVERIFY(schedule->isActive());
     }
 

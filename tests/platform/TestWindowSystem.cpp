@@ -68,6 +68,29 @@ private slots:
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), expected);
     }
 
+    void drawsWithoutSharedMemoryUnlessUserChose_data()
+    {
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QByteArray>("applied");
+        QTest::newRow("not chosen") << ""_qba
+                                    << "1"_qba;
+        QTest::newRow("user wants shared memory") << "0"_qba
+                                                  << "0"_qba;
+        QTest::newRow("user wants none") << "1"_qba
+                                         << "1"_qba;
+    }
+
+    void drawsWithoutSharedMemoryUnlessUserChose()
+    {
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, applied);
+        SetOrUnset("QT_XCB_NO_MITSHM", chosen);
+
+        const TWindowSystemChoice choice;
+
+        QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), applied);
+    }
+
 private:
     static void SetOrUnset(const char* name, const QByteArray& value)
     {

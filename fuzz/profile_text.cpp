@@ -1,0 +1,215 @@
+// Reads a key from a profile file, writes it and reads it back, and compares
+// each step with the profile rules, written here line by line in their
+// plainest form.
+//
+// The input's first line names the section, the key and the value to write,
+// separated by "|"; the rest is the file. Names are printable ASCII without
+// "[", "]", "=" or "|", not starting with ";"; the value holds no line feed and
+// no blanks or quotes around it, so that it reads back as written.
+//
+// What a write may change: the line of the key, and only its value, when the
+// section has the key; otherwise a new line "key=value" after the section's last
+// key (or after its header), or, without the section, a blank line (unless the
+// file ends with one), the header and the key line appended at the end. A last
+// line without line end gets one when a line is added after it. New lines take
+// the file's line end (CR LF when its first line feed follows a CR). Every other
+// line keeps its bytes and its line end: the file is the same apart from that.
+
+#include "platform/ProfileText.h"
+
+#include <QByteArrayList>
+#include <QList>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\x1a';
+}
+
+qsizetype LeadingBlanks(QByteArrayView text)
+{
+    qsizetype count = 0;
+    while (count < text.size() && IsBlank(text[count]))
+        ++count;
+    return count;
+}
+
+qsizetype TrailingBlanks(QByteArrayView text)
+{
+    qsizetype count = 0;
+    while (count < text.size() && IsBlank(text[text.size() - 1 - count]))
+        ++count;
+    return count;
+}
+
+QByteArray Trimmed(QByteArrayView text)
+{
+    const qsizetype lead = LeadingBlanks(text);
+    return text.sliced(lead, text.size() - lead - TrailingBlanks(text.sliced(lead))).toByteArray();
+}
+
+bool SameName(QByteArrayView a, QByteArrayView b)
+{
+    return Trimmed(a).toLower() == Trimmed(b).toLower();
+}
+
+QByteArray Unquoted(const QByteArray& value)
+{
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+    return quoted ? value.sliced(1, value.size() - 2) : value;
+}
+
+struct Line
+{
+    QByteArray text; // without its line feed
+    bool ended;      // followed by a line feed
+};
+
+QList<Line> Lines(const QByteArray& contents)
+{
+    QList<Line> lines;
+    for (qsizetype begin = 0; begin < contents.size();) {
+        const qsizetype feed = contents.indexOf('\n', begin);
+        const qsizetype end = feed < 0 ? contents.size() : feed;
+        lines.append({contents.sliced(begin, end - begin), feed >= 0});
+        begin = end + 1;
+    }
+    return lines;
+}
+
+QByteArray Joined(const QList<Line>& lines)
+{
+    QByteArray contents;
+    for (const Line& line : lines)
+        contents += line.text + (line.ended ? "\n" : "");
+    return contents;
+}
+
+// The file as a list of lines, with the place of the key in it.
+struct Profile
+{
+    Profile(const QByteArray& contents, QByteArrayView section, QByteArrayView key)
+        : lines(Lines(contents)),
+          crLf(contents.indexOf('\n') > 0 && contents[contents.indexOf('\n') - 1] == '\r')
+    {
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            const QByteArray content = Trimmed(lines[index].text);
+            if (content.startsWith('[') && content.contains(']')) {
+                if (header) // the first section of the name is the only one
+                    break;
+                if (SameName(content.sliced(1, content.indexOf(']') - 1), section))
+                    header = lastKey = index;
+                continue;
+            }
+            const qsizetype equals = content.indexOf('=');
+            if (!header || content.startsWith(';') || equals < 0)
+                continue;
+            lastKey = index;
+            if (SameName(content.first(equals), key)) {
+                keyLine = index;
+                break;
+            }
+        }
+    }
+
+    // The raw value of the key's line: after "=", without blanks around it.
+    QByteArray RawValue() const
+    {
+        const QByteArray content = Trimmed(lines[*keyLine].text);
+        return Trimmed(content.sliced(content.indexOf('=') + 1));
+    }
+
+    std::optional<QByteArray> Value() const
+    {
+        return keyLine ? std::optional(Unquoted(RawValue())) : std::nullopt;
+    }
+
+    void Write(QByteArrayView section, QByteArrayView key, const QByteArray& value)
+    {
+        const QByteArray lineEnd = crLf ? "\r" : "";
+        if (keyLine) {
+            if (Unquoted(RawValue()) == value)
+                return;
+            QByteArray& text = lines[*keyLine].text;
+            const qsizetype valueEnd = text.size() - TrailingBlanks(text);
+            text.replace(valueEnd - RawValue().size(), RawValue().size(), value);
+            return;
+        }
+        const qsizetype at = header ? lastKey + 1 : lines.size();
+        if (at == lines.size() && !lines.isEmpty() && !lines.back().ended)
+            lines.back() = {lines.back().text + lineEnd, true};
+        const Line keyLineText{Trimmed(key) + '=' + value + lineEnd, true};
+        if (header) {
+            lines.insert(at, keyLineText);
+            return;
+        }
+        if (!lines.isEmpty() && !Trimmed(lines.back().text).isEmpty())
+            lines.append({lineEnd, true});
+        lines.append({'[' + Trimmed(section) + ']' + lineEnd, true});
+        lines.append(keyLineText);
+    }
+
+    QList<Line> lines;
+    const bool crLf;
+    std::optional<qsizetype> header;
+    qsizetype lastKey = 0;
+    std::optional<qsizetype> keyLine;
+};
+
+bool IsName(const QByteArray& name)
+{
+    for (const char c : name) {
+        if (c < ' ' || c > '~' || c == '[' || c == ']' || c == '=' || c == '|')
+            return false;
+    }
+    return !Trimmed(name).isEmpty() && !Trimmed(name).startsWith(';');
+}
+
+bool IsValue(const QByteArray& value)
+{
+    return !value.contains('\n') && Trimmed(value) == value && Unquoted(value) == value;
+}
+
+[[noreturn]] void Fail(const char* what, const QByteArray& got, const QByteArray& expected)
+{
+    std::fprintf(stderr, "%s:\n got      \"%s\"\n expected \"%s\"\n", what,
+                 got.toPercentEncoding(" =[];").constData(),
+                 expected.toPercentEncoding(" =[];").constData());
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const qsizetype feed = input.indexOf('\n');
+    const QByteArrayList names = input.first(feed < 0 ? 0 : feed).split('|');
+    if (names.size() != 3 || !IsName(names[0]) || !IsName(names[1]) || !IsValue(names[2]))
+        return -1; // not an input of this form: kept out of the corpus
+    const QByteArray &section = names[0], &key = names[1], &value = names[2];
+    const QByteArray contents = input.sliced(feed + 1);
+
+    ProfileText profile(contents);
+    Profile expected(contents, section, key);
+    const auto read = profile.Value(section, key);
+    if (read != expected.Value())
+        Fail("read", read.value_or("<none>"), expected.Value().value_or("<none>"));
+
+    const bool changed = profile.SetValue(section, key, value);
+    expected.Write(section, key, value);
+    if (profile.Contents() != Joined(expected.lines))
+        Fail("written", profile.Contents(), Joined(expected.lines));
+    if (changed != (profile.Contents() != contents))
+        Fail(changed ? "written unchanged" : "changed, said unchanged", profile.Contents(),
+             contents);
+    if (profile.Value(section, key) != value)
+        Fail("read back", profile.Value(section, key).value_or("<none>"), value);
+    return 0;
+}

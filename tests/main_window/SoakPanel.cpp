@@ -1,0 +1,142 @@
+// The panel at work for SOAK_SECONDS simulated seconds (ten hours by default),
+// driven in-process as fast as it goes: a tick of a clock of its own every
+// simulated second, a click on the badge every other one, the dialog confirmed
+// every five minutes, and the real ticks in between. Resident memory and the
+// memory held in allocations are measured after the first tenth and at the end.
+// Run under a real X server and sound server, built with AddressSanitizer.
+#include "TestMain.h"
+#include "main_window/Unit1.h"
+#include "options_dialog/Unit2.h"
+#include "platform/Clock.h"
+#include "platform/HeapInfo.h"
+#include "platform/TimeFormat.h"
+
+#include <QFile>
+#include <QTimer>
+#include <cstddef>
+
+// AddressSanitizer's count of the bytes held in allocations.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+
+namespace {
+
+// How much memory may grow from the end of the first tenth to the end: resident
+// memory by the sanitizers' own bookkeeping, allocations by the sounds in flight.
+constexpr long ResidentGrowthLimitKiB = 4096;
+constexpr long AllocatedGrowthLimitKiB = 1024;
+
+int simulatedSeconds = 0;
+
+TTimeOfDay SimulatedClock()
+{
+    const int second = simulatedSeconds % 86400;
+    return {static_cast<std::uint16_t>(second / 3600), static_cast<std::uint16_t>(second / 60 % 60),
+            static_cast<std::uint16_t>(second % 60), 0};
+}
+
+long AllocatedKiB()
+{
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+}
+
+long ResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+class SoakPanel : public QObject
+{
+    Q_OBJECT
+
+    QByteArray meminfo_ = QFile::encodeName(SettingsFolder() + QStringLiteral("/meminfo"));
+    int clicks_ = 0;
+    int confirmations_ = 0;
+
+    // Memory figures whose smaller percentage changes every simulated second.
+    void WriteFigures() const
+    {
+        QFile file(QFile::decodeName(meminfo_));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArrayLiteral("MemTotal: 1000 kB\nMemAvailable: ") +
+                   QByteArray::number(simulatedSeconds % 101 * 10) +
+                   " kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n");
+    }
+
+    // Opens the dialog with a click on the free surface, turns the choice over
+    // and confirms it: the setting is written and the panel's window made anew.
+    void ConfirmDialog()
+    {
+        QTimer::singleShot(0, Form2, [] {
+            Form2->CheckBox1->setChecked(!Form2->CheckBox1->isChecked());
+            Form2->Button1->click();
+        });
+        QTest::mouseClick(Form1, Qt::LeftButton, {}, QPoint(3, 3));
+        ++confirmations_;
+    }
+
+    void Work(int seconds)
+    {
+        for (int second = 0; second < seconds; ++second) {
+            ++simulatedSeconds;
+            WriteFigures();
+            Form1->Timer1Timer();
+            if (simulatedSeconds % 2 == 0) {
+                QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+                ++clicks_;
+            }
+            if (simulatedSeconds % 300 == 0)
+                ConfirmDialog();
+            QCoreApplication::processEvents();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        MemInfoPath = meminfo_.constData();
+        GetTime = SimulatedClock;
+        CreateForms();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+
+    void cleanupTestCase()
+    {
+        GetTime = SystemClock;
+        MemInfoPath = "/proc/meminfo";
+    }
+
+    void runsWithoutGrowing()
+    {
+        const int seconds = qEnvironmentVariableIntValue("SOAK_SECONDS");
+        const int total = seconds > 0 ? seconds : 36000;
+        // Caches fill and the sound server connection is made in the first tenth.
+        Work(total / 10);
+        const long residentAtStart = ResidentKiB();
+        const long allocatedAtStart = AllocatedKiB();
+        Work(total - total / 10);
+        const long residentAtEnd = ResidentKiB();
+        const long allocatedAtEnd = AllocatedKiB();
+
+        qInfo("%d simulated seconds: as many ticks, %d clicks, %d confirmations", simulatedSeconds,
+              clicks_, confirmations_);
+        qInfo("after %d s and at the end: resident %ld and %ld KiB, allocated %ld and %ld KiB",
+              total / 10, residentAtStart, residentAtEnd, allocatedAtStart, allocatedAtEnd);
+        QCOMPARE_GT(residentAtStart, 0);
+        QCOMPARE_LE(residentAtEnd - residentAtStart, ResidentGrowthLimitKiB);
+        QCOMPARE_LE(allocatedAtEnd - allocatedAtStart, AllocatedGrowthLimitKiB);
+        QCOMPARE(Form1->Label1->text(), TimeToStr(SimulatedClock()));
+    }
+};
+
+ORBIPHON_TEST_MAIN(SoakPanel)
+#include "SoakPanel.moc"
