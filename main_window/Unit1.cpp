@@ -78,8 +78,9 @@ void TForm1::Timer1Timer()
 
     HeapInfo.dwSize = 12;
     SystemHeapInfo(&HeapInfo);
-    FreeResources = HeapInfo.wUserFreePercent < HeapInfo.wGDIFreePercent
-                        ? HeapInfo.wUserFreePercent
-                        : HeapInfo.wGDIFreePercent;
+    if (HeapInfo.wUserFreePercent < HeapInfo.wGDIFreePercent)
+        FreeResources = HeapInfo.wUserFreePercent;
+    else
+        FreeResources = HeapInfo.wGDIFreePercent;
     Gauge1->SetProgress(std::int32_t{FreeResources});
 }

@@ -201,7 +201,6 @@ private:
         });
         Form1->Image1DblClick();
     }
-
 };
 
 ORBIPHON_TEST_MAIN(TestOptionsDialog)
