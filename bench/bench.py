@@ -194,8 +194,8 @@ class Bench:
             Row("  of which the tick handler (Timer1Timer)", per_tick(handler), decimals=0),
             Row("  of which repaint and flush (QWidgetRepaintManager::paintAndFlush)", per_tick(repaint),
                 decimals=0),
-            Row("  of which the time text's paint (QLabel::paintEvent)",
-                per_tick(panel_profile.inclusive("QLabel::paintEvent")), decimals=0),
+            Row("  of which the time text's paint (TLabel::paintEvent)",
+                per_tick(panel_profile.inclusive("TLabel::paintEvent")), decimals=0),
             Row("  of which the rest: event loop and other threads",
                 per_tick(panel_profile.total - handler - repaint), decimals=0),
         ]
