@@ -1,3 +1,4 @@
+#include "BoxWatcher.h"
 #include "TestMain.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
@@ -20,26 +21,6 @@ namespace {
 
 const QString CannotWrite = QStringLiteral("Kann nicht nach ORBIPHON.INI schreiben.");
 constexpr qint64 MiB = 1024 * 1024;
-
-// Records the texts of the error boxes and closes each with its OK button.
-class BoxWatcher : public QObject
-{
-public:
-    BoxWatcher() { qApp->installEventFilter(this); }
-
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show) {
-            texts.append(box->text());
-            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
-        }
-        return false;
-    }
-};
 
 // A tmpfs mounted for as long as it lives; only root can have one.
 class Tmpfs

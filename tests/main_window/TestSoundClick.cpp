@@ -1,3 +1,4 @@
+#include "BoxWatcher.h"
 #include "TestMain.h"
 #include "main_window/Unit1.h"
 #include "platform/Clock.h"
@@ -18,26 +19,6 @@ struct Request
     unsigned flags;
 };
 QList<Request> requests;
-
-// Records the texts of the error boxes and closes each with its OK button.
-class BoxWatcher : public QObject
-{
-public:
-    BoxWatcher() { qApp->installEventFilter(this); }
-
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show) {
-            texts.append(box->text());
-            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
-        }
-        return false;
-    }
-};
 
 TTimeOfDay PinnedClock()
 {

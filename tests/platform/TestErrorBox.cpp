@@ -1,3 +1,4 @@
+#include "BoxWatcher.h"
 #include "TestMain.h"
 #include "platform/EventBinding.h"
 #include "platform/Exception.h"
@@ -6,36 +7,6 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
-
-// Counts the error boxes that open and closes each one with its OK button.
-class BoxWatcher : public QObject
-{
-public:
-    BoxWatcher() { qApp->installEventFilter(this); }
-
-    int shown = 0;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    Qt::TextFormat format = Qt::AutoText;
-    QList<QAbstractButton*> buttons;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show) {
-            ++shown;
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            format = box->textFormat();
-            buttons = box->buttons();
-            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
-        }
-        return false;
-    }
-};
 
 class Raiser : public QObject
 {
@@ -70,12 +41,12 @@ private slots:
         Bind(&raiser, &Raiser::Event, &raiser, &Raiser::Raise);
         emit raiser.Event();
 
-        QCOMPARE(boxes.shown, 1);
+        QCOMPARE(boxes.texts.size(), 1);
         QCOMPARE(boxes.title, QStringLiteral("Orbiphon"));
-        QCOMPARE(boxes.text, QStringLiteral("Kann Datei <b>/tmp/a</b> nicht öffnen."));
+        QCOMPARE(boxes.texts.first(), QStringLiteral("Kann Datei <b>/tmp/a</b> nicht öffnen."));
         QCOMPARE(boxes.format, Qt::PlainText);
         QCOMPARE(boxes.icon, QMessageBox::Critical);
-        QCOMPARE(boxes.buttons.size(), 1);
+        QCOMPARE(boxes.buttons, 1);
     }
 
     void timerKeepsTickingAfterAnError()
@@ -87,7 +58,7 @@ private slots:
         timer.SetInterval(1000);
         timer.SetEnabled(true);
         QTRY_COMPARE_WITH_TIMEOUT(raiser.calls, 2, 10000);
-        QCOMPARE(boxes.shown, 2);
+        QCOMPARE(boxes.texts.size(), 2);
     }
 
     void silentAbortShowsNothing()
@@ -97,7 +68,7 @@ private slots:
         Bind(&raiser, &Raiser::Event, &raiser, &Raiser::Abort);
         emit raiser.Event();
         QCOMPARE(raiser.calls, 1);
-        QCOMPARE(boxes.shown, 0);
+        QCOMPARE(boxes.texts.size(), 0);
     }
 
     void captionIsTheTitleCutTo63Characters()
