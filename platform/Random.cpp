@@ -2,17 +2,17 @@
 
 #include "platform/Clock.h"
 
-std::uint32_t RandSeed = 0;
+std::uint32_t RandomState = 0;
 
 void Randomize()
 {
     const TTimeOfDay now = GetTime();
-    RandSeed = std::uint32_t{now.Hour} << 24 | std::uint32_t{now.Min} << 16 |
-               std::uint32_t{now.Sec} << 8 | std::uint32_t{now.Sec100};
+    RandomState = std::uint32_t{now.Hour} << 24 | std::uint32_t{now.Min} << 16 |
+                  std::uint32_t{now.Sec} << 8 | std::uint32_t{now.Sec100};
 }
 
 int Random(int Range)
 {
-    RandSeed = RandSeed * 134775813u + 1u;
-    return static_cast<int>(std::uint64_t{RandSeed} * static_cast<std::uint32_t>(Range) >> 32);
+    RandomState = RandomState * 134775813u + 1u;
+    return static_cast<int>(std::uint64_t{RandomState} * static_cast<std::uint32_t>(Range) >> 32);
 }

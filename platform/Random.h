@@ -3,9 +3,9 @@
 #include <cstdint>
 
 // The state of the run-time's pseudo-random generator.
-extern std::uint32_t RandSeed;
+extern std::uint32_t RandomState;
 
-// Seeds the generator from the time of day.
+// Sets the generator's state from the time of day.
 void Randomize();
 
 // Advances the generator by one step and maps the new state onto 0 .. Range - 1

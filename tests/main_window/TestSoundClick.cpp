@@ -42,7 +42,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
         GetTime = PinnedClock;
         Application->CreateForm(Form1);
-        seededAtCreation = RandSeed;
+        stateAtCreation = RandomState;
         GetTime = SystemClock;
 
         Form1->show();
@@ -53,13 +53,13 @@ private slots:
 
     void cleanup() { QFile::remove(listPath()); }
 
-    void creationSeedsTheGeneratorFromTheTimeOfDay()
+    void creationSetsTheGeneratorFromTheTimeOfDay()
     {
         GetTime = PinnedClock;
         Randomize();
         GetTime = SystemClock;
-        QCOMPARE(seededAtCreation, RandSeed);
-        QVERIFY(seededAtCreation != 0);
+        QCOMPARE(stateAtCreation, RandomState);
+        QVERIFY(stateAtCreation != 0);
     }
 
     void oneEntryPlaysOnEveryClick()
@@ -101,7 +101,7 @@ private slots:
     void eachClickDrawsTheNextIndex()
     {
         writeList("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
-        RandSeed = 0x12345678u;
+        RandomState = 0x12345678u;
         for (int click = 0; click < 5; ++click)
             QTest::mouseClick(Form1->Image1, Qt::LeftButton);
         QCOMPARE(names(), (QByteArrayList{"7", "4", "8", "9", "8"}));
@@ -161,7 +161,7 @@ private:
     }
 
     QTemporaryDir settings;
-    std::uint32_t seededAtCreation = 0;
+    std::uint32_t stateAtCreation = 0;
 };
 
 ORBIPHON_TEST_MAIN(TestSoundClick)

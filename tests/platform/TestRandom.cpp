@@ -9,25 +9,25 @@ class TestRandom : public QObject
     Q_OBJECT
 
 private slots:
-    void knownSeedGivesKnownIndices_data()
+    void knownStateGivesKnownIndices_data()
     {
-        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<quint32>("state");
         QTest::addColumn<int>("range");
         QTest::addColumn<QList<int>>("indices");
         QTest::newRow("ten entries") << 0x12345678u << 10 << QList<int>{7, 4, 8, 9, 8, 8, 6, 7};
         QTest::newRow("full list") << 0x12345678u << 16368 << QList<int>{13002, 7800, 13915, 15496};
-        QTest::newRow("seed zero") << 0u << 3 << QList<int>{0, 0, 2, 0, 0, 2};
+        QTest::newRow("state zero") << 0u << 3 << QList<int>{0, 0, 2, 0, 0, 2};
         QTest::newRow("state taken as unsigned")
             << 0xffffffffu << 1000 << QList<int>{968, 201, 519, 132};
         QTest::newRow("no entries") << 0x12345678u << 0 << QList<int>{0, 0};
     }
 
-    void knownSeedGivesKnownIndices()
+    void knownStateGivesKnownIndices()
     {
-        QFETCH(quint32, seed);
+        QFETCH(quint32, state);
         QFETCH(int, range);
         QFETCH(QList<int>, indices);
-        RandSeed = seed;
+        RandomState = state;
         QList<int> drawn;
         for (qsizetype draw = 0; draw < indices.size(); ++draw)
             drawn.append(Random(range));
@@ -44,7 +44,7 @@ private slots:
     void everyIndexIsReachable()
     {
         QFETCH(int, range);
-        RandSeed = 0;
+        RandomState = 0;
         std::set<int> seen;
         // Far more draws than collecting every index takes; only ends the loop.
         for (long draw = 0; draw < 1000L * range && std::ssize(seen) < range; ++draw) {
@@ -55,17 +55,17 @@ private slots:
         QCOMPARE(std::ssize(seen), range);
     }
 
-    void randomizeSeedsFromTheTimeOfDay()
+    void randomizeStartsFromTheTimeOfDay()
     {
         GetTime = [] { return TTimeOfDay{13, 45, 30, 99}; };
         Randomize();
-        const std::uint32_t seed = RandSeed;
+        const std::uint32_t before = RandomState;
         Randomize();
-        QCOMPARE(RandSeed, seed);
+        QCOMPARE(RandomState, before);
         GetTime = [] { return TTimeOfDay{13, 45, 31, 0}; };
         Randomize();
         GetTime = SystemClock;
-        QVERIFY(RandSeed != seed);
+        QVERIFY(RandomState != before);
     }
 };
 
