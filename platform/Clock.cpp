@@ -11,6 +11,5 @@ TTimeOfDay SystemClock()
     localtime_r(&now.tv_sec, &local);
     return {static_cast<std::uint16_t>(local.tm_hour), static_cast<std::uint16_t>(local.tm_min),
             static_cast<std::uint16_t>(local.tm_sec),
-            static_cast<std::uint16_t>(now.tv_nsec / 10'000'000),
             static_cast<std::uint16_t>(now.tv_nsec / 1'000'000)};
 }

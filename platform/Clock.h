@@ -8,10 +8,9 @@ struct TTimeOfDay
     std::uint16_t Hour;
     std::uint16_t Min;
     std::uint16_t Sec;
-    std::uint16_t Sec100;
-    // The same moment's milliseconds past the second, for timers that
-    // must land just after a full second.
-    std::uint16_t Msec = 0;
+    std::uint16_t Msec;
+
+    std::uint16_t Sec100() const { return Msec / 10; }
 };
 
 // Reads the system clock.

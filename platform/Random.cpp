@@ -8,7 +8,7 @@ void Randomize()
 {
     const TTimeOfDay now = GetTime();
     RandomState = std::uint32_t{now.Hour} << 24 | std::uint32_t{now.Min} << 16 |
-                  std::uint32_t{now.Sec} << 8 | std::uint32_t{now.Sec100};
+                  std::uint32_t{now.Sec} << 8 | std::uint32_t{now.Sec100()};
 }
 
 int Random(int Range)

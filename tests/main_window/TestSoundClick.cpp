@@ -22,7 +22,7 @@ QList<Request> requests;
 
 TTimeOfDay PinnedClock()
 {
-    return {9, 30, 15, 42};
+    return {9, 30, 15, 420};
 }
 } // namespace
 

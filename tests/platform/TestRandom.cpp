@@ -57,7 +57,7 @@ private slots:
 
     void randomizeStartsFromTheTimeOfDay()
     {
-        GetTime = [] { return TTimeOfDay{13, 45, 30, 99}; };
+        GetTime = [] { return TTimeOfDay{13, 45, 30, 990}; };
         Randomize();
         const std::uint32_t before = RandomState;
         Randomize();

@@ -9,7 +9,7 @@ namespace {
 const TTimeOfDay Midnight{0, 0, 0, 0};
 const TTimeOfDay Morning{7, 5, 9, 0};
 const TTimeOfDay Noon{12, 0, 0, 0};
-const TTimeOfDay LastHundredth{23, 59, 59, 99};
+const TTimeOfDay LastHundredth{23, 59, 59, 999};
 
 bool LocaleInstalled(const char* name)
 {

@@ -28,11 +28,11 @@ private slots:
         QTest::addColumn<int>("interval");
         QTest::addColumn<TTimeOfDay>("now");
         QTest::addColumn<int>("delay");
-        QTest::newRow("on a full second") << 1000 << TTimeOfDay{10, 0, 0, 0, 0} << 1000;
-        QTest::newRow("within a second") << 1000 << TTimeOfDay{10, 0, 0, 37, 374} << 626;
-        QTest::newRow("last millisecond") << 1000 << TTimeOfDay{10, 0, 0, 99, 999} << 1;
-        QTest::newRow("before midnight") << 1000 << TTimeOfDay{23, 59, 59, 99, 995} << 5;
-        QTest::newRow("half seconds") << 500 << TTimeOfDay{10, 0, 0, 87, 873} << 127;
+        QTest::newRow("on a full second") << 1000 << TTimeOfDay{10, 0, 0, 0} << 1000;
+        QTest::newRow("within a second") << 1000 << TTimeOfDay{10, 0, 0, 374} << 626;
+        QTest::newRow("last millisecond") << 1000 << TTimeOfDay{10, 0, 0, 999} << 1;
+        QTest::newRow("before midnight") << 1000 << TTimeOfDay{23, 59, 59, 995} << 5;
+        QTest::newRow("half seconds") << 500 << TTimeOfDay{10, 0, 0, 873} << 127;
     }
 
     void nextTickFallsOnTheNextWholeInterval()
@@ -45,7 +45,7 @@ private slots:
 
     void firstTickAfterOneIntervalThenOnTheClock()
     {
-        Pinned = {10, 0, 0, 37, 374};
+        Pinned = {10, 0, 0, 374};
         GetTime = PinnedClock;
         TTimer timer;
         auto* schedule = timer.findChild<QTimer*>();
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(schedule->interval(), 626);
 
         // The clock was set meanwhile: the next tick goes by it.
-        Pinned = {10, 0, 42, 91, 918};
+        Pinned = {10, 0, 42, 918};
         QVERIFY(ticks.wait(10000));
         QCOMPARE(schedule->interval(), 82);
         QVERIFY(schedule->isActive());
