@@ -1,8 +1,7 @@
 // Loads the input as a sound list and compares the entries with the list file's
 // rules, written here in their plainest form.
 
-#include "platform/Exception.h"
-#include "platform/StringList.h"
+#include "tests/LoadedList.h"
 
 #include <QByteArrayList>
 #include <cstdint>
@@ -15,29 +14,6 @@ namespace {
 
 const QString IndexError = QStringLiteral("Listenindex außerhalb des zulässigen Bereichs");
 const QString LineTooLong = QStringLiteral("Zeile zu lang");
-
-// The entries, or the message of the error that ended the load.
-struct Loaded
-{
-    QByteArrayList entries;
-    QString error;
-
-    bool operator==(const Loaded&) const = default;
-};
-
-Loaded Load(const QByteArray& fileName)
-{
-    TStringList list;
-    try {
-        list.LoadFromFile(fileName);
-    } catch (const Exception& error) {
-        return {{}, error.Message()};
-    }
-    Loaded loaded;
-    for (int index = 0; index < list.Count(); ++index)
-        loaded.entries.append(list.Strings(index));
-    return loaded;
-}
 
 // The text ends at the first NUL or Ctrl-Z. A line ends at CR LF, LF or a lone
 // CR; a line end at the very end adds no entry. A line is too long when it

@@ -1,6 +1,5 @@
+#include "LoadedList.h"
 #include "TestMain.h"
-#include "platform/Exception.h"
-#include "platform/StringList.h"
 
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -12,27 +11,6 @@ const QString LineTooLong = QStringLiteral("Zeile zu lang");
 QByteArrayList Entries(const QByteArray& entry, int times)
 {
     return QByteArrayList(times, entry);
-}
-
-// What loading the file gives: its entries, or the message of the error.
-struct Loaded
-{
-    QByteArrayList entries;
-    QString error;
-};
-
-Loaded Load(const QByteArray& fileName)
-{
-    TStringList list;
-    try {
-        list.LoadFromFile(fileName);
-    } catch (const Exception& error) {
-        return {{}, error.Message()};
-    }
-    Loaded loaded;
-    for (int index = 0; index < list.Count(); ++index)
-        loaded.entries.append(list.Strings(index));
-    return loaded;
 }
 } // namespace
 

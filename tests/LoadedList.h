@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Exception.h"
+#include "platform/StringList.h"
+
+#include <QByteArrayList>
+
+// What loading a sound list gives: its entries, or the message of the error
+// that ended the load.
+struct Loaded
+{
+    QByteArrayList entries;
+    QString error;
+
+    bool operator==(const Loaded&) const = default;
+};
+
+inline Loaded Load(const QByteArray& fileName)
+{
+    TStringList list;
+    try {
+        list.LoadFromFile(fileName);
+    } catch (const Exception& error) {
+        return {{}, error.Message()};
+    }
+    Loaded loaded;
+    for (int index = 0; index < list.Count(); ++index)
+        loaded.entries.append(list.Strings(index));
+    return loaded;
+}
