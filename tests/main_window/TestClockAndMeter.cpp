@@ -65,7 +65,6 @@ class TestClockAndMeter : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
         meminfoPath = QFile::encodeName(folder.filePath(QStringLiteral("meminfo")));
         MemInfoPath = meminfoPath.constData();
         WriteFigures(63, 71);

@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -38,8 +37,6 @@ class TestSoundClick : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(settings.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
         GetTime = PinnedClock;
         Application->CreateForm(Form1);
         stateAtCreation = RandomState;
@@ -160,7 +157,6 @@ private:
         return names;
     }
 
-    QTemporaryDir settings;
     std::uint32_t stateAtCreation = 0;
 };
 

@@ -3,21 +3,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 class TestStayOnTopStart : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir settings_;
-
-    QString Path() const { return settings_.filePath(QStringLiteral("ORBIPHON.INI")); }
+    static QString Path() { return SettingsFolder() + QStringLiteral("/ORBIPHON.INI"); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(settings_.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_.path()));
         QFile file(Path());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[Options]\nStayOnTop=0x1\n");
