@@ -1,6 +1,6 @@
+#include "controls/Application.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
-#include "platform/Application.h"
 
 #include <cstdio>
 

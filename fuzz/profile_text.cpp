@@ -15,7 +15,7 @@
 // the file's line end (CR LF when its first line feed follows a CR). Every other
 // line keeps its bytes and its line end: the file is the same apart from that.
 
-#include "platform/ProfileText.h"
+#include "files/ProfileText.h"
 
 #include <QByteArrayList>
 #include <QList>

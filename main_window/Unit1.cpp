@@ -1,12 +1,12 @@
 #include "main_window/Unit1.h"
 
+#include "controls/EventBinding.h"
+#include "files/StringList.h"
 #include "options_dialog/Unit2.h"
-#include "platform/EventBinding.h"
-#include "platform/MMSystem.h"
-#include "platform/ModuleFileName.h"
-#include "platform/Random.h"
-#include "platform/StringList.h"
-#include "platform/TimeFormat.h"
+#include "system/MMSystem.h"
+#include "system/ModuleFileName.h"
+#include "system/Random.h"
+#include "system/TimeFormat.h"
 
 TForm1* Form1 = nullptr;
 

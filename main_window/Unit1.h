@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Form.h"
-#include "platform/HeapInfo.h"
-#include "platform/Timer.h"
+#include "controls/Form.h"
+#include "controls/Timer.h"
 #include "settings/IniFile.h"
+#include "system/HeapInfo.h"
 #include "ui_Unit1.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "options_dialog/Unit2.h"
 
+#include "controls/EventBinding.h"
 #include "main_window/Unit1.h"
-#include "platform/EventBinding.h"
 #include "settings/IniFile.h"
 
 TForm2* Form2 = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Form.h"
+#include "controls/Form.h"
 #include "ui_Unit2.h"
 
 // The dialog that explains the panel and offers to keep it on top.

@@ -1,7 +1,7 @@
 #include "settings/IniFile.h"
 
-#include "platform/Exception.h"
-#include "platform/ProfileFile.h"
+#include "files/Exception.h"
+#include "files/ProfileFile.h"
 #include "settings/StrToInt.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Exception.h"
-#include "platform/StringList.h"
+#include "files/Exception.h"
+#include "files/StringList.h"
 
 #include <QByteArrayList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/Application.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
-#include "platform/Application.h"
 
 #include <QTemporaryDir>
 #include <QTest>

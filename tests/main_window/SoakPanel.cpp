@@ -7,9 +7,9 @@
 #include "TestMain.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
-#include "platform/Clock.h"
-#include "platform/HeapInfo.h"
-#include "platform/TimeFormat.h"
+#include "system/Clock.h"
+#include "system/HeapInfo.h"
+#include "system/TimeFormat.h"
 
 #include <QFile>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "BoxWatcher.h"
 #include "TestMain.h"
+#include "files/StringList.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
-#include "platform/HeapInfo.h"
-#include "platform/StringList.h"
+#include "system/HeapInfo.h"
 
 #include <QAbstractButton>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #include "TestMain.h"
+#include "controls/EventBinding.h"
+#include "files/Exception.h"
 #include "main_window/Unit1.h"
-#include "platform/EventBinding.h"
-#include "platform/Exception.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "BoxWatcher.h"
 #include "TestMain.h"
 #include "main_window/Unit1.h"
-#include "platform/Clock.h"
-#include "platform/MMSystem.h"
-#include "platform/Random.h"
+#include "system/Clock.h"
+#include "system/MMSystem.h"
+#include "system/Random.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "platform/EventBinding.h"
+#include "controls/EventBinding.h"
 #include "settings/IniFile.h"
 
 #include <QAbstractButton>

@@ -1,0 +1,66 @@
+#include "controls/Application.h"
+
+#include "controls/Form.h"
+#include "files/Exception.h"
+#include "system/RegionalTime.h"
+
+#include <QIcon>
+#include <QMessageBox>
+
+TApplication* Application = nullptr;
+
+namespace {
+constexpr qsizetype MaxCaptionLength = 63;
+}
+
+TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
+{
+    // Once for the whole run, now that QApplication has set the user's locale.
+    ReadTimeSettings();
+    QApplication::setApplicationName(QStringLiteral("orbiphon"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
+    // Only the main form ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    for (auto destroy = destroyForms_.rbegin(); destroy != destroyForms_.rend(); ++destroy)
+        (*destroy)();
+    Application = nullptr;
+}
+
+void TApplication::Adopt(TForm* form, std::function<void()> destroy)
+{
+    destroyForms_.push_back(std::move(destroy));
+    if (mainForm_)
+        return;
+    mainForm_ = form;
+    // Connected after the form's own close handler, so that one runs first.
+    QObject::connect(form, &TForm::Closing, &qt_, &QApplication::quit, Qt::QueuedConnection);
+}
+
+void TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->show();
+    QApplication::exec();
+}
+
+void TApplication::HandleException(const std::exception& error)
+{
+    if (dynamic_cast<const EAbort*>(&error))
+        return;
+    const auto* raised = dynamic_cast<const Exception*>(&error);
+    const QString message = raised ? raised->Message() : QString::fromLocal8Bit(error.what());
+
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner)
+        owner = mainForm_;
+    QMessageBox box(QMessageBox::Critical, Title.left(MaxCaptionLength), message + u'.',
+                    QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}

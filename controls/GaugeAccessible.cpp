@@ -1,0 +1,73 @@
+#include "controls/GaugeAccessible.h"
+
+#include "controls/Gauge.h"
+
+#include <mutex>
+
+namespace {
+QAccessibleInterface* CreateGaugeAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(TGauge::staticMetaObject.className()))
+        return nullptr;
+    return new TGaugeAccessible(static_cast<TGauge*>(object));
+}
+} // namespace
+
+TGaugeAccessible::TGaugeAccessible(TGauge* gauge)
+    : QAccessibleWidget(gauge, QAccessible::ProgressBar)
+{
+}
+
+void TGaugeAccessible::Install()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(CreateGaugeAccessible); });
+}
+
+void TGaugeAccessible::ValueChanged(TGauge* gauge)
+{
+    // Nothing to build on each change while no screen reader listens.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(gauge, gauge->Progress());
+    QAccessible::updateAccessibility(&event);
+}
+
+void* TGaugeAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ValueInterface)
+        return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString TGaugeAccessible::text(QAccessible::Text type) const
+{
+    if (type == QAccessible::Value)
+        return gauge()->Text();
+    return QAccessibleWidget::text(type);
+}
+
+QVariant TGaugeAccessible::currentValue() const
+{
+    return gauge()->Progress();
+}
+
+QVariant TGaugeAccessible::maximumValue() const
+{
+    return gauge()->MaxValue();
+}
+
+QVariant TGaugeAccessible::minimumValue() const
+{
+    return gauge()->MinValue();
+}
+
+QVariant TGaugeAccessible::minimumStepSize() const
+{
+    return 1;
+}
+
+const TGauge* TGaugeAccessible::gauge() const
+{
+    return static_cast<const TGauge*>(widget());
+}

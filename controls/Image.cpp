@@ -1,0 +1,41 @@
+#include "controls/Image.h"
+
+#include <QPainter>
+#include <QStyle>
+
+TImage::TImage(QWidget* parent) : QLabel(parent)
+{
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void TImage::setPixmap(const QPixmap& picture)
+{
+    QLabel::setPixmap(picture);
+    if (autoSize_)
+        resize(picture.deviceIndependentSize().toSize());
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    // On a dense screen each picture pixel becomes a block of device pixels;
+    // smoothing would blur the badge's hard edges.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    style()->drawItemPixmap(&painter, contentsRect(), static_cast<int>(alignment()), pixmap());
+}
+
+void TImage::mousePressEvent(QMouseEvent* event)
+{
+    click_.Press(*event);
+}
+
+void TImage::mouseDoubleClickEvent(QMouseEvent*)
+{
+    click_.DoubleClick();
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (click_.Release(*event, rect().contains(event->position().toPoint())))
+        emit Click();
+}

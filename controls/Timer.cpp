@@ -1,0 +1,36 @@
+#include "controls/Timer.h"
+
+TTimer::TTimer(QObject* parent) : QObject(parent)
+{
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &TTimer::Tick);
+}
+
+void TTimer::SetInterval(int milliseconds)
+{
+    interval_ = milliseconds;
+}
+
+void TTimer::SetEnabled(bool on)
+{
+    // An interval of zero keeps the timer stopped.
+    if (on && interval_ > 0)
+        timer_.start(interval_);
+    else
+        timer_.stop();
+}
+
+void TTimer::Tick()
+{
+    // Scheduled before the handler runs, so that ticks go on while it shows a
+    // modal box, and a handler that disables the timer has the last word.
+    timer_.start(NextTickDelay(interval_, GetTime()));
+    emit Timer();
+}
+
+int NextTickDelay(int interval, const TTimeOfDay& now)
+{
+    const int sinceMidnight = ((now.Hour * 60 + now.Min) * 60 + now.Sec) * 1000 + now.Msec;
+    return interval - sinceMidnight % interval;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "system/Clock.h"
+
+#include <QObject>
+#include <QTimer>
+
+// An invisible timer control. Its first tick comes one interval after it is
+// enabled; every later one just after the clock's next whole multiple of the
+// interval, so a one-second timer ticks just after each full second of the
+// system clock and follows the clock when it is set.
+class TTimer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TTimer(QObject* parent = nullptr);
+
+    void SetInterval(int milliseconds);
+    void SetEnabled(bool on);
+
+signals:
+    void Timer();
+
+private:
+    void Tick();
+
+    QTimer timer_{this};
+    int interval_ = 1000;
+};
+
+// Milliseconds from `now` to the next whole multiple of `interval`, counted from
+// midnight.
+int NextTickDelay(int interval, const TTimeOfDay& now);

@@ -1,0 +1,92 @@
+#include "files/ProfileFile.h"
+
+#include "files/ProfileText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype MaxNameLength = 127;
+
+QString ProfilePath(const QString& fileName)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(fileName);
+}
+
+QByteArrayView Cut(QByteArrayView name)
+{
+    return name.first(std::min(name.size(), MaxNameLength));
+}
+
+// The file's bytes, empty when there is no file; nothing when it cannot be read.
+std::optional<QByteArray> ReadContents(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return contents;
+}
+
+// A file without its owner's write permission is read-only for everyone, root
+// included, as a read-only file is on Windows.
+bool MayReplace(const QString& path)
+{
+    const QFileInfo file(path);
+    return !file.exists() ||
+           (file.isWritable() && file.permissions().testFlag(QFileDevice::WriteOwner));
+}
+
+// Writes a temporary file beside the old one, flushes it to disk and renames it
+// over the old one, so a crash or a full disk leaves the old file as it was.
+bool Replace(const QString& path, const QByteArray& contents)
+{
+    if (!MayReplace(path) || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // QSaveFile misses errors that only show when its buffer is flushed, and
+    // ignores those of the sync; some file systems report a full disk there.
+    // Dropping the temporary file without commit leaves the old one in place.
+    if (file.write(contents) != contents.size() || !file.flush() || fsync(file.handle()) != 0)
+        return false;
+    return file.commit();
+}
+
+} // namespace
+
+QByteArray GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
+                                   QByteArrayView defaultValue, qsizetype maxLength,
+                                   const QString& fileName)
+{
+    const std::optional<QByteArray> contents = ReadContents(ProfilePath(fileName));
+    std::optional<QByteArray> value;
+    if (contents)
+        value = ProfileText(*contents).Value(Cut(section), Cut(key));
+    return value.value_or(defaultValue.toByteArray()).left(maxLength);
+}
+
+bool WritePrivateProfileString(QByteArrayView section, QByteArrayView key, QByteArrayView value,
+                               const QString& fileName)
+{
+    const QString path = ProfilePath(fileName);
+    const std::optional<QByteArray> contents = ReadContents(path);
+    if (!contents)
+        return false;
+    ProfileText profile(*contents);
+    if (!profile.SetValue(Cut(section), Cut(key), value))
+        return true;
+    return Replace(path, profile.Contents());
+}

@@ -1,0 +1,114 @@
+#include "files/TextFileReader.h"
+
+#include "files/Exception.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr qsizetype ChunkSize = 64 * 1024;
+
+Exception CannotOpen(const QByteArray& FileName)
+{
+    return Exception::CreateFmt(u"Kann Datei %s nicht öffnen", QFile::decodeName(FileName));
+}
+
+Exception LineTooLong()
+{
+    return Exception(QStringLiteral("Zeile zu lang"));
+}
+} // namespace
+
+TTextFileReader::TTextFileReader(const QByteArray& FileName) : fileName_(FileName)
+{
+    file_ = open(FileName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file_ < 0)
+        throw CannotOpen(FileName);
+    struct stat status = {};
+    if (fstat(file_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file_);
+        throw CannotOpen(FileName);
+    }
+    size_ = status.st_size;
+}
+
+TTextFileReader::~TTextFileReader()
+{
+    close(file_);
+}
+
+bool TTextFileReader::ReadLine(QByteArrayView& Line)
+{
+    qsizetype end;
+    while ((end = NextLineEnd()) < 0 && !ended_) {
+        // No line end yet: what is there is all line, but for a CR that may be half a CR LF.
+        const bool maybeCrLf = !buffer_.isEmpty() && buffer_.back() == '\r';
+        if (buffer_.size() - position_ - (maybeCrLf ? 1 : 0) >= LineBufferSize)
+            throw LineTooLong();
+        Fill();
+    }
+    if (end < 0) {
+        if (position_ == buffer_.size())
+            return false;
+        end = buffer_.size();
+    }
+    const bool crLf = end + 1 < buffer_.size() && buffer_[end] == '\r' && buffer_[end + 1] == '\n';
+    const qsizetype lineEndLength = end == buffer_.size() ? 0 : crLf ? 2 : 1;
+    // Up to its LF, a CR LF line counts its CR.
+    if (end - position_ + (crLf ? 1 : 0) >= LineBufferSize)
+        throw LineTooLong();
+    Line = QByteArrayView(buffer_.constData() + position_, end - position_);
+    position_ = end + lineEndLength;
+    return true;
+}
+
+// The end of the next line when it is known: a CR as the last byte read may still
+// be the first half of a CR LF.
+qsizetype TTextFileReader::NextLineEnd()
+{
+    const char* const begin = buffer_.constData();
+    const qsizetype size = buffer_.size();
+    if (nextLf_ < position_) {
+        const void* lf =
+            std::memchr(begin + position_, '\n', static_cast<std::size_t>(size - position_));
+        nextLf_ = lf ? static_cast<const char*>(lf) - begin : size;
+    }
+    const void* cr =
+        std::memchr(begin + position_, '\r', static_cast<std::size_t>(nextLf_ - position_));
+    if (cr) {
+        const qsizetype at = static_cast<const char*>(cr) - begin;
+        return at + 1 < size || ended_ ? at : -1;
+    }
+    return nextLf_ < size ? nextLf_ : -1;
+}
+
+void TTextFileReader::Fill()
+{
+    buffer_.remove(0, position_);
+    position_ = 0;
+    const qsizetype kept = buffer_.size();
+    buffer_.resize(kept + ChunkSize);
+    ssize_t length;
+    do
+        length = read(file_, buffer_.data() + kept, ChunkSize);
+    while (length < 0 && errno == EINTR);
+    if (length < 0) // a file that cannot be read is one that cannot be opened
+        throw CannotOpen(fileName_);
+    buffer_.truncate(kept + length);
+    ended_ = length == 0;
+    nextLf_ = -1;
+    const char* const read = buffer_.constData() + kept;
+    auto textEnd =
+        static_cast<const char*>(std::memchr(read, '\0', static_cast<std::size_t>(length)));
+    const char* const searched = textEnd ? textEnd : read + length;
+    if (const void* ctrlZ = std::memchr(read, '\x1a', static_cast<std::size_t>(searched - read)))
+        textEnd = static_cast<const char*>(ctrlZ);
+    if (textEnd) {
+        buffer_.truncate(textEnd - buffer_.constData());
+        ended_ = true;
+    }
+}

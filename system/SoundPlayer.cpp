@@ -1,0 +1,116 @@
+#include "system/SoundPlayer.h"
+
+#include "system/SoundName.h"
+
+#include <canberra.h>
+#include <cstdint>
+
+namespace {
+// Every sound of the player has this id, so that starting one can stop the last.
+constexpr std::uint32_t SoundId = 1;
+
+// The connection to the sound server: opened on first use, and made anew when
+// the server has gone, so that a server started or restarted later plays the
+// next sound.
+class SoundServer
+{
+public:
+    explicit SoundServer(const QByteArray& applicationName) : applicationName_(applicationName) {}
+    ~SoundServer() { Disconnect(); }
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    // Plays the first source of the name that plays; without a server, nothing.
+    void Play(const QByteArray& name)
+    {
+        // A connection the server has dropped is made anew at once, once.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!Connect() || !IsServerGone(PlayFirstSource(name)))
+                return;
+            Disconnect();
+        }
+    }
+
+private:
+    static bool IsServerGone(int result)
+    {
+        return result == CA_ERROR_NOTAVAILABLE || result == CA_ERROR_DISCONNECTED ||
+               result == CA_ERROR_STATE;
+    }
+
+    // Stops the previous sound, then tries the sources in turn.
+    int PlayFirstSource(const QByteArray& name)
+    {
+        ca_context_cancel(context_, SoundId);
+        int result = CA_ERROR_NOTFOUND;
+        for (const TSoundSource& source : SoundSources(name)) {
+            const char* property =
+                source.kind == TSoundSource::Kind::File ? CA_PROP_MEDIA_FILENAME : CA_PROP_EVENT_ID;
+            result =
+                ca_context_play(context_, SoundId, property, source.value.constData(), nullptr);
+            if (result == CA_SUCCESS || IsServerGone(result))
+                break;
+        }
+        return result;
+    }
+
+    bool Connect()
+    {
+        if (context_)
+            return true;
+        if (ca_context_create(&context_) != CA_SUCCESS) {
+            context_ = nullptr;
+            return false;
+        }
+        ca_context_set_driver(context_, "pulse");
+        ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, applicationName_.constData(),
+                                nullptr);
+        if (ca_context_open(context_) != CA_SUCCESS) {
+            Disconnect();
+            return false;
+        }
+        return true;
+    }
+
+    void Disconnect()
+    {
+        if (context_)
+            ca_context_destroy(context_);
+        context_ = nullptr;
+    }
+
+    const QByteArray applicationName_;
+    ca_context* context_ = nullptr;
+};
+} // namespace
+
+TSoundPlayer::TSoundPlayer(QByteArray applicationName)
+    : applicationName_(std::move(applicationName)),
+      worker_([this](std::stop_token stop) { Work(stop); })
+{
+}
+
+void TSoundPlayer::Play(QByteArray name)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        request_ = std::move(name);
+    }
+    requested_.notify_one();
+}
+
+void TSoundPlayer::Work(std::stop_token stop)
+{
+    SoundServer server(applicationName_);
+    for (;;) {
+        QByteArray name;
+        {
+            std::unique_lock lock(mutex_);
+            if (!requested_.wait(lock, stop, [this] { return request_.has_value(); }))
+                return;
+            name = std::move(*request_);
+            request_.reset();
+        }
+        server.Play(name);
+    }
+}

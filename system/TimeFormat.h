@@ -1,0 +1,13 @@
+#pragma once
+
+#include "system/Clock.h"
+#include "system/RegionalTime.h"
+
+#include <QString>
+
+// A time of day in the long time format of the settings; the hundredths do not
+// count.
+QString FormatTime(const TTimeSettings& settings, const TTimeOfDay& time);
+
+// A time of day in the long time format of the settings read at start.
+QString TimeToStr(const TTimeOfDay& time);

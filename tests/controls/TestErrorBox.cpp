@@ -1,0 +1,88 @@
+#include "BoxWatcher.h"
+#include "TestMain.h"
+#include "controls/EventBinding.h"
+#include "controls/Timer.h"
+#include "files/Exception.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+class Raiser : public QObject
+{
+    Q_OBJECT
+
+public:
+    int calls = 0;
+    void Raise()
+    {
+        ++calls;
+        throw Exception(QStringLiteral("Kann Datei <b>/tmp/a</b> nicht öffnen"));
+    }
+    void Abort()
+    {
+        ++calls;
+        throw EAbort();
+    }
+
+signals:
+    void Event();
+};
+
+class TestErrorBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorEndsHandlerAndShowsOneBox()
+    {
+        BoxWatcher boxes;
+        Raiser raiser;
+        Bind(&raiser, &Raiser::Event, &raiser, &Raiser::Raise);
+        emit raiser.Event();
+
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.title, QStringLiteral("Orbiphon"));
+        QCOMPARE(boxes.texts.first(), QStringLiteral("Kann Datei <b>/tmp/a</b> nicht öffnen."));
+        QCOMPARE(boxes.format, Qt::PlainText);
+        QCOMPARE(boxes.icon, QMessageBox::Critical);
+        QCOMPARE(boxes.buttons, 1);
+    }
+
+    void timerKeepsTickingAfterAnError()
+    {
+        BoxWatcher boxes;
+        Raiser raiser;
+        TTimer timer;
+        Bind(&timer, &TTimer::Timer, &raiser, &Raiser::Raise);
+        timer.SetInterval(1000);
+        timer.SetEnabled(true);
+        QTRY_COMPARE_WITH_TIMEOUT(raiser.calls, 2, 10000);
+        QCOMPARE(boxes.texts.size(), 2);
+    }
+
+    void silentAbortShowsNothing()
+    {
+        BoxWatcher boxes;
+        Raiser raiser;
+        Bind(&raiser, &Raiser::Event, &raiser, &Raiser::Abort);
+        emit raiser.Event();
+        QCOMPARE(raiser.calls, 1);
+        QCOMPARE(boxes.texts.size(), 0);
+    }
+
+    void captionIsTheTitleCutTo63Characters()
+    {
+        BoxWatcher boxes;
+        const QString title = Application->Title;
+        Application->Title = QString(70, u'x');
+        Raiser raiser;
+        Bind(&raiser, &Raiser::Event, &raiser, &Raiser::Raise);
+        emit raiser.Event();
+        Application->Title = title;
+        QCOMPARE(boxes.title, QString(63, u'x'));
+    }
+};
+
+ORBIPHON_TEST_MAIN(TestErrorBox)
+#include "TestErrorBox.moc"

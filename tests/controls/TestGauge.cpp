@@ -1,0 +1,83 @@
+#include "TestMain.h"
+#include "controls/Gauge.h"
+
+#include <QImage>
+
+namespace {
+// 24-bit colours; white text combined by exclusive-or inverts the ground.
+constexpr QRgb Purple = 0x800080;
+constexpr QRgb Silver = 0xc0c0c0;
+constexpr QRgb TextOnPurple = 0x7fff7f;
+constexpr QRgb TextOnSilver = 0x3f3f3f;
+} // namespace
+
+class TestGauge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Also run at a scale factor of 2, where the bar is measured in device pixels.
+    void paintsBarAndExclusiveOrText_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::newRow("0") << 0;
+        QTest::newRow("37") << 37;
+        QTest::newRow("99") << 99;
+        QTest::newRow("100") << 100;
+    }
+
+    void paintsBarAndExclusiveOrText()
+    {
+        QFETCH(int, value);
+        TGauge gauge;
+        gauge.resize(145, 16);
+        gauge.setForeColor(QColor(Purple));
+        gauge.setBackColor(QColor(Silver));
+        gauge.SetProgress(value);
+        const QPixmap shot = gauge.grab();
+        const QImage image = shot.toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.width(), qRound(145 * shot.devicePixelRatio()));
+        const int barWidth = image.width() * value / 100;
+
+        bool textDrawn = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inBar = x < barWidth;
+            for (int y = 0; y < image.height(); ++y) {
+                const QRgb pixel = image.pixel(x, y) & 0xffffff;
+                const QRgb ground = inBar ? Purple : Silver;
+                const QRgb text = inBar ? TextOnPurple : TextOnSilver;
+                QVERIFY2(pixel == ground || pixel == text,
+                         qPrintable(
+                             QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(pixel, 6, 16)));
+                if (pixel == text)
+                    textDrawn = true;
+            }
+        }
+        QVERIFY2(textDrawn, "the percentage is drawn");
+    }
+
+    void takesOnlyNewValuesInRange()
+    {
+        TGauge gauge;
+        gauge.SetProgress(100);
+        gauge.SetProgress(101);
+        QCOMPARE(gauge.Progress(), 100);
+        gauge.SetProgress(-1);
+        QCOMPARE(gauge.Progress(), 100);
+        gauge.SetProgress(42);
+        QCOMPARE(gauge.Progress(), 42);
+        QCOMPARE(gauge.PercentDone(), 42);
+    }
+
+    void percentageFollowsTheRange()
+    {
+        TGauge gauge;
+        gauge.setMinValue(50);
+        gauge.setMaxValue(150);
+        gauge.SetProgress(75);
+        QCOMPARE(gauge.PercentDone(), 25);
+    }
+};
+
+ORBIPHON_TEST_MAIN(TestGauge)
+#include "TestGauge.moc"

@@ -1,0 +1,82 @@
+#include "TestMain.h"
+#include "controls/Timer.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+TTimeOfDay Pinned{};
+
+TTimeOfDay PinnedClock()
+{
+    return Pinned;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TTimeOfDay)
+
+class TestTimer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { GetTime = SystemClock; }
+
+    void nextTickFallsOnTheNextWholeInterval_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<TTimeOfDay>("now");
+        QTest::addColumn<int>("delay");
+        QTest::newRow("on a full second") << 1000 << TTimeOfDay{10, 0, 0, 0} << 1000;
+        QTest::newRow("within a second") << 1000 << TTimeOfDay{10, 0, 0, 374} << 626;
+        QTest::newRow("last millisecond") << 1000 << TTimeOfDay{10, 0, 0, 999} << 1;
+        QTest::newRow("before midnight") << 1000 << TTimeOfDay{23, 59, 59, 995} << 5;
+        QTest::newRow("half seconds") << 500 << TTimeOfDay{10, 0, 0, 873} << 127;
+    }
+
+    void nextTickFallsOnTheNextWholeInterval()
+    {
+        QFETCH(int, interval);
+        QFETCH(TTimeOfDay, now);
+        QFETCH(int, delay);
+        QCOMPARE(NextTickDelay(interval, now), delay);
+    }
+
+    void firstTickAfterOneIntervalThenOnTheClock()
+    {
+        Pinned = {10, 0, 0, 374};
+        GetTime = PinnedClock;
+        TTimer timer;
+        auto* schedule = timer.findChild<QTimer*>();
+        QVERIFY(schedule);
+        QSignalSpy ticks(&timer, &TTimer::Timer);
+
+        timer.SetInterval(1000);
+        timer.SetEnabled(true);
+        QCOMPARE(schedule->interval(), 1000);
+
+        QVERIFY(ticks.wait(10000));
+        QCOMPARE(schedule->interval(), 626);
+
+        // The clock was set meanwhile: the next tick goes by it.
+        Pinned = {10, 0, 42, 918};
+        QVERIFY(ticks.wait(10000));
+        QCOMPARE(schedule->interval(), 82);
+        QVERIFY(schedule->isActive());
+    }
+
+    void handlerCanStopTheTimer()
+    {
+        TTimer timer;
+        connect(&timer, &TTimer::Timer, &timer, [&timer] { timer.SetEnabled(false); });
+        QSignalSpy ticks(&timer, &TTimer::Timer);
+        timer.SetInterval(10);
+        timer.SetEnabled(true);
+        QVERIFY(ticks.wait(10000));
+        QVERIFY(!timer.findChild<QTimer*>()->isActive());
+    }
+};
+
+ORBIPHON_TEST_MAIN(TestTimer)
+#include "TestTimer.moc"

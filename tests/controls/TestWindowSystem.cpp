@@ -1,0 +1,105 @@
+#include "controls/WindowSystem.h"
+
+#include <QTest>
+
+// Runs before any application object exists, as the choice does.
+class TestWindowSystem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void choosesPlatform_data()
+    {
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::newRow("Wayland with XWayland") << "wayland-0"_qba
+                                               << ":0"_qba
+                                               << ""_qba
+                                               << "xcb"_qba;
+        QTest::newRow("Wayland alone") << "wayland-0"_qba
+                                       << ""_qba
+                                       << ""_qba
+                                       << ""_qba;
+        QTest::newRow("X11 alone") << ""_qba
+                                   << ":0"_qba
+                                   << ""_qba
+                                   << ""_qba;
+        QTest::newRow("no display") << ""_qba
+                                    << ""_qba
+                                    << ""_qba
+                                    << ""_qba;
+        QTest::newRow("user chose Wayland") << "wayland-0"_qba
+                                            << ":0"_qba
+                                            << "wayland"_qba
+                                            << ""_qba;
+        QTest::newRow("user chose offscreen") << "wayland-0"_qba
+                                              << ":0"_qba
+                                              << "offscreen"_qba
+                                              << ""_qba;
+    }
+
+    void choosesPlatform()
+    {
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, platform);
+        QCOMPARE(QtPlatformFor(waylandDisplay, display, chosen), platform);
+    }
+
+    void appliesChoiceToEnvironment_data() { choosesPlatform_data(); }
+
+    void appliesChoiceToEnvironment()
+    {
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, platform);
+        SetOrUnset("WAYLAND_DISPLAY", waylandDisplay);
+        SetOrUnset("DISPLAY", display);
+        SetOrUnset("QT_QPA_PLATFORM", chosen);
+
+        const TWindowSystemChoice choice;
+
+        const QByteArray expected = platform.isEmpty() ? chosen : platform;
+        QCOMPARE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), !expected.isEmpty());
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), expected);
+    }
+
+    void drawsWithoutSharedMemoryUnlessUserChose_data()
+    {
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QByteArray>("applied");
+        QTest::newRow("not chosen") << ""_qba
+                                    << "1"_qba;
+        QTest::newRow("user wants shared memory") << "0"_qba
+                                                  << "0"_qba;
+        QTest::newRow("user wants none") << "1"_qba
+                                         << "1"_qba;
+    }
+
+    void drawsWithoutSharedMemoryUnlessUserChose()
+    {
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, applied);
+        SetOrUnset("QT_XCB_NO_MITSHM", chosen);
+
+        const TWindowSystemChoice choice;
+
+        QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), applied);
+    }
+
+private:
+    static void SetOrUnset(const char* name, const QByteArray& value)
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestWindowSystem)
+#include "TestWindowSystem.moc"

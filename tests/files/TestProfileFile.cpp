@@ -1,0 +1,422 @@
+#include "TestMain.h"
+#include "files/ProfileFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const QString FileName = QStringLiteral("ORBIPHON.INI");
+const QByteArray Default = QByteArrayLiteral("<default>");
+
+QByteArray Read(QByteArrayView section, QByteArrayView key)
+{
+    return GetPrivateProfileString(section, key, Default, 255, FileName);
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+mode_t Mode(const QString& path)
+{
+    struct stat status = {};
+    stat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 07777;
+}
+
+bool Write(QByteArrayView value, QByteArrayView section = "Options",
+           QByteArrayView key = "StayOnTop")
+{
+    return WritePrivateProfileString(section, key, value, FileName);
+}
+
+// Takes an unprivileged user's rights for as long as it lives; as root, gives
+// up user, group and supplementary groups and takes them back afterwards.
+class UnprivilegedUser
+{
+public:
+    UnprivilegedUser() : root_(geteuid() == 0), groups_(getgroups(0, nullptr))
+    {
+        if (!root_) {
+            active_ = true;
+            return;
+        }
+        getgroups(static_cast<int>(groups_.size()), groups_.data());
+        active_ = setgroups(0, nullptr) == 0 && setresgid(Nobody, Nobody, 0) == 0 &&
+                  setresuid(Nobody, Nobody, 0) == 0;
+    }
+    ~UnprivilegedUser()
+    {
+        if (root_ && (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0 ||
+                      setgroups(groups_.size(), groups_.data()) != 0))
+            qFatal("cannot take root's rights back");
+    }
+    UnprivilegedUser(const UnprivilegedUser&) = delete;
+    UnprivilegedUser& operator=(const UnprivilegedUser&) = delete;
+
+    bool Active() const { return active_; }
+
+private:
+    static constexpr unsigned Nobody = 65534;
+    const bool root_;
+    std::vector<gid_t> groups_;
+    bool active_ = false;
+};
+
+// A small tmpfs, mounted for as long as it lives; only root can have one.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString& at)
+        : at_(QFile::encodeName(at)),
+          mounted_(geteuid() == 0 && mount("tmpfs", at_.constData(), "tmpfs", 0, "size=64k") == 0)
+    {
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            umount(at_.constData());
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+
+    // Writes a file until the disk has no room left.
+    void Fill() const
+    {
+        const int fd = open((at_ + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray block(4096, 'x');
+        while (write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
+        }
+        close(fd);
+    }
+
+private:
+    const QByteArray at_;
+    const bool mounted_;
+};
+
+} // namespace
+
+class TestProfileFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir root_;
+    QString settings_;
+
+    QString Path() const { return settings_ + u'/' + FileName; }
+
+    void Store(const QByteArray& contents) const
+    {
+        QDir().mkpath(settings_);
+        QFile file(Path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+    }
+
+    QByteArray Stored() const { return FileBytes(Path()); }
+
+    QStringList Folder() const
+    {
+        return QDir(settings_).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(root_.isValid());
+        settings_ = root_.filePath(QStringLiteral("config/sub"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_));
+    }
+
+    void cleanup()
+    {
+        const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QFile::setPermissions(root_.path(), owner);
+        QFile::setPermissions(root_.filePath(QStringLiteral("config/sub")), owner);
+        QVERIFY(QDir(root_.filePath(QStringLiteral("config"))).removeRecursively());
+    }
+
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+
+        const QByteArray longKey(200, 'k');
+        QTest::newRow("case of names")
+            << QByteArray("[oPTIONS]\nsTAYoNtOP=1\n") << QByteArray("StayOnTop") << QByteArray("1");
+        QTest::newRow("blanks around names and =")
+            << QByteArray("  [ \tOptions ]  \n \t StayOnTop \t=  \t 1 \t\x1a\n")
+            << QByteArray("StayOnTop") << QByteArray("1");
+        QTest::newRow("caller's blanks") << QByteArray("[Options]\nStayOnTop=1\n")
+                                         << QByteArray(" StayOnTop ") << QByteArray("1");
+        QTest::newRow("CR LF") << QByteArray("[Options]\r\nStayOnTop=1\r\n")
+                               << QByteArray("StayOnTop") << QByteArray("1");
+        QTest::newRow("double quotes") << QByteArray("[Options]\nStayOnTop=\" 1 \"\n")
+                                       << QByteArray("StayOnTop") << QByteArray(" 1 ");
+        QTest::newRow("single quotes") << QByteArray("[Options]\nStayOnTop='a'\n")
+                                       << QByteArray("StayOnTop") << QByteArray("a");
+        QTest::newRow("unmatched quotes") << QByteArray("[Options]\nStayOnTop=\"a'\n")
+                                          << QByteArray("StayOnTop") << QByteArray("\"a'");
+        QTest::newRow("one quote") << QByteArray("[Options]\nStayOnTop=\"\n")
+                                   << QByteArray("StayOnTop") << QByteArray("\"");
+        QTest::newRow("empty value")
+            << QByteArray("[Options]\nStayOnTop=\n") << QByteArray("StayOnTop") << QByteArray("");
+        QTest::newRow("= in the value") << QByteArray("[Options]\nStayOnTop==1\n")
+                                        << QByteArray("StayOnTop") << QByteArray("=1");
+        QTest::newRow("no line end")
+            << QByteArray("[Options]\nStayOnTop=1") << QByteArray("StayOnTop") << QByteArray("1");
+        QTest::newRow("first of duplicate keys")
+            << QByteArray("[Options]\nStayOnTop=1\nStayOnTop=2\n") << QByteArray("StayOnTop")
+            << QByteArray("1");
+        QTest::newRow("first of duplicate sections")
+            << QByteArray("[Options]\nStayOnTop=1\n[Options]\nStayOnTop=2\nOther=3\n")
+            << QByteArray("StayOnTop") << QByteArray("1");
+        QTest::newRow("key only in a later duplicate section")
+            << QByteArray("[Options]\nStayOnTop=1\n[Options]\nOther=3\n") << QByteArray("Other")
+            << Default;
+        QTest::newRow("comment") << QByteArray("[Options]\n;StayOnTop=1\n")
+                                 << QByteArray("StayOnTop") << Default;
+        QTest::newRow("line without =")
+            << QByteArray("[Options]\nStayOnTop\n") << QByteArray("StayOnTop") << Default;
+        QTest::newRow("key before any section")
+            << QByteArray("StayOnTop=1\n[Options]\n") << QByteArray("StayOnTop") << Default;
+        QTest::newRow("key of another section") << QByteArray("[Options]\n[Other]\nStayOnTop=1\n")
+                                                << QByteArray("StayOnTop") << Default;
+        QTest::newRow("header without ]")
+            << QByteArray("[Options\nStayOnTop=1\n") << QByteArray("StayOnTop") << Default;
+        QTest::newRow("long key cut to 127")
+            << QByteArray("[Options]\n" + longKey.left(127) + "=1\n") << longKey << QByteArray("1");
+        QTest::newRow("value cut to the length")
+            << QByteArray("[Options]\nStayOnTop=" + QByteArray(300, 'v') + "\n")
+            << QByteArray("StayOnTop") << QByteArray(255, 'v');
+    }
+
+    void read()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        Store(contents);
+        QCOMPARE(Read("Options", key), value);
+    }
+
+    void readsDefaultWithoutReadableFile()
+    {
+        QCOMPARE(Read("Options", "StayOnTop"), Default);
+        QVERIFY2(!QFile::exists(settings_), "a read created the settings folder");
+
+        QVERIFY(QDir().mkpath(Path()));
+        QCOMPARE(Read("Options", "StayOnTop"), Default);
+    }
+
+    void write_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("after");
+
+        const QByteArray kept =
+            "; the user's own words \r\n\tjunk line\n[Other]\nStayOnTop = 0\n\n";
+        QTest::newRow("value replaced, all else kept")
+            << kept + "  [ options ] \n  stayontop  =  \"0\"  \nZ=1\n"
+            << QByteArray("StayOnTop") << kept + "  [ options ] \n  stayontop  =  1  \nZ=1\n";
+        QTest::newRow("empty value replaced")
+            << QByteArray("[Options]\nStayOnTop=\n") << QByteArray("StayOnTop")
+            << QByteArray("[Options]\nStayOnTop=1\n");
+        QTest::newRow("key added after the section's last key")
+            << QByteArray("[Options]\nA=0\n;note\n\n[Other]\n") << QByteArray("StayOnTop")
+            << QByteArray("[Options]\nA=0\nStayOnTop=1\n;note\n\n[Other]\n");
+        QTest::newRow("key added to an empty section")
+            << QByteArray("[Options]\n\n[Other]\n") << QByteArray("StayOnTop")
+            << QByteArray("[Options]\nStayOnTop=1\n\n[Other]\n");
+        QTest::newRow("key added after a last line without line end")
+            << QByteArray("[Options]\nA=0") << QByteArray("StayOnTop")
+            << QByteArray("[Options]\nA=0\nStayOnTop=1\n");
+        QTest::newRow("key added to the first duplicate section")
+            << QByteArray("[Options]\n[Options]\nStayOnTop=0\n") << QByteArray("StayOnTop")
+            << QByteArray("[Options]\nStayOnTop=1\n[Options]\nStayOnTop=0\n");
+        QTest::newRow("first duplicate key replaced")
+            << QByteArray("[Options]\nStayOnTop=0\nStayOnTop=0\n") << QByteArray("StayOnTop")
+            << QByteArray("[Options]\nStayOnTop=1\nStayOnTop=0\n");
+        QTest::newRow("section appended") << QByteArray("[Other]\nA=0\n") << QByteArray("StayOnTop")
+                                          << QByteArray("[Other]\nA=0\n\n[Options]\nStayOnTop=1\n");
+        QTest::newRow("section appended after a line without line end")
+            << QByteArray("[Other]\nA=0") << QByteArray("StayOnTop")
+            << QByteArray("[Other]\nA=0\n\n[Options]\nStayOnTop=1\n");
+        QTest::newRow("section appended after a blank line")
+            << QByteArray("[Other]\nA=0\n \n") << QByteArray("StayOnTop")
+            << QByteArray("[Other]\nA=0\n \n[Options]\nStayOnTop=1\n");
+        QTest::newRow("CR LF kept")
+            << QByteArray("[Other]\r\nA=0\r\n") << QByteArray("StayOnTop")
+            << QByteArray("[Other]\r\nA=0\r\n\r\n[Options]\r\nStayOnTop=1\r\n");
+        QTest::newRow("line ends of a file without line feed")
+            << QByteArray("A=0\r") << QByteArray("StayOnTop")
+            << QByteArray("A=0\r\n\n[Options]\nStayOnTop=1\n");
+        QTest::newRow("CR LF kept for a new key")
+            << QByteArray("[Options]\r\nA=0") << QByteArray("StayOnTop")
+            << QByteArray("[Options]\r\nA=0\r\nStayOnTop=1\r\n");
+        QTest::newRow("empty file")
+            << QByteArray() << QByteArray("StayOnTop") << QByteArray("[Options]\nStayOnTop=1\n");
+        QTest::newRow("long key cut to 127")
+            << QByteArray("[Options]\n") << QByteArray(200, 'k')
+            << QByteArray("[Options]\n" + QByteArray(127, 'k') + "=1\n");
+    }
+
+    void write()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, after);
+        Store(before);
+        QVERIFY(Write("1", "Options", key));
+        QCOMPARE(Stored(), after);
+        QCOMPARE(Folder(), QStringList{FileName});
+    }
+
+    void firstWriteCreatesFolderAndFile()
+    {
+        QVERIFY(Write("1"));
+        QCOMPARE(Stored(), QByteArray("[Options]\nStayOnTop=1\n"));
+        QCOMPARE(Folder(), QStringList{FileName});
+    }
+
+    void writeKeepsPermissions()
+    {
+        Store("[Options]\nStayOnTop=0\n");
+        QVERIFY(chmod(QFile::encodeName(Path()).constData(), 0640) == 0);
+        QVERIFY(Write("1"));
+        QCOMPARE(Mode(Path()), mode_t{0640});
+    }
+
+    void unchangedWriteLeavesFileAlone_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("same value") << QByteArray("[Options]\nStayOnTop=1\n");
+        QTest::newRow("same value with blanks")
+            << QByteArray("[ options ]\r\n stayontop =  1 \r\n");
+        QTest::newRow("same value in quotes") << QByteArray("[Options]\nStayOnTop='1'\n");
+    }
+
+    void unchangedWriteLeavesFileAlone()
+    {
+        QFETCH(QByteArray, contents);
+        Store(contents);
+        const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+        QFile file(Path());
+        QVERIFY(file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(old, QFileDevice::FileModificationTime));
+        file.close();
+
+        QVERIFY(Write("1"));
+        QCOMPARE(Stored(), contents);
+        QCOMPARE(QFileInfo(Path()).lastModified().toUTC(), old);
+    }
+
+    void junkFile()
+    {
+        std::vector<quint32> words(10 * 1024 * 1024 / sizeof(quint32));
+        QRandomGenerator(5).fillRange(words.data(), static_cast<qsizetype>(words.size()));
+        const QByteArray junk(reinterpret_cast<const char*>(words.data()),
+                              static_cast<qsizetype>(words.size() * sizeof(quint32)));
+        Store(junk);
+
+        QCOMPARE(Read("Options", "StayOnTop"), Default);
+        QVERIFY(Write("1"));
+        const QByteArray stored = Stored();
+        QVERIFY(stored.startsWith(junk));
+        QCOMPARE(Read("Options", "StayOnTop"), QByteArray("1"));
+    }
+
+    void refusedWrite_data()
+    {
+        QTest::addColumn<bool>("readOnlyFile");
+        QTest::newRow("file without write permission") << true;
+        QTest::newRow("folder in the file's place") << false;
+    }
+
+    void refusedWrite()
+    {
+        QFETCH(bool, readOnlyFile);
+        const QByteArray contents = "; mine\n[Options]\nStayOnTop=0\n";
+        if (readOnlyFile) {
+            Store(contents);
+            QVERIFY(QFile::setPermissions(Path(),
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else {
+            QVERIFY(QDir().mkpath(Path()));
+        }
+
+        QVERIFY(!Write("1"));
+        QCOMPARE(Folder(), QStringList{FileName});
+        QCOMPARE(Stored(), readOnlyFile ? contents : QByteArray());
+    }
+
+    void folderRefusingWrites_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("writable file in the folder") << QString();
+        QTest::newRow("settings folder not yet made") << QStringLiteral("new");
+    }
+
+    void folderRefusingWrites()
+    {
+        QFETCH(QString, folder);
+        const QByteArray contents = "[Options]\nStayOnTop=0\n";
+        Store(contents);
+        const QString refusing = settings_;
+        const auto everyone =
+            QFile::ReadOwner | QFile::ReadOther | QFile::ExeOwner | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadOther | QFile::WriteOther));
+        QVERIFY(QFile::setPermissions(root_.path(), everyone | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(refusing, everyone));
+        settings_ = QDir(refusing).filePath(folder);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_));
+
+        bool written = false;
+        {
+            const UnprivilegedUser user;
+            if (!user.Active())
+                QSKIP("no unprivileged user to write as");
+            written = Write("1");
+        }
+        QVERIFY(!written);
+        QCOMPARE(QDir(refusing).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList{FileName});
+        QCOMPARE(FileBytes(refusing + u'/' + FileName), contents);
+    }
+
+    void fullDisk()
+    {
+        QVERIFY(QDir().mkpath(settings_));
+        const SmallDisk disk(settings_);
+        if (!disk.Mounted())
+            QSKIP("a small disk needs root");
+        const QByteArray contents = "; mine\n[Options]\nStayOnTop=0\n";
+        Store(contents);
+        disk.Fill();
+
+        QVERIFY(!Write("1"));
+        QCOMPARE(Stored(), contents);
+        QCOMPARE(Folder(), (QStringList{QStringLiteral("filler"), FileName}));
+    }
+};
+
+ORBIPHON_TEST_MAIN(TestProfileFile)
+#include "TestProfileFile.moc"

@@ -1,0 +1,171 @@
+#include "TestMain.h"
+#include "system/HeapInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// The record as a previous tick left it.
+constexpr SYSHEAPINFO Previous{12, 55, 66, 7, 8};
+
+bool operator==(const SYSHEAPINFO& a, const SYSHEAPINFO& b)
+{
+    return a.dwSize == b.dwSize && a.wUserFreePercent == b.wUserFreePercent &&
+           a.wGDIFreePercent == b.wGDIFreePercent && a.hUserSegment == b.hUserSegment &&
+           a.hGDISegment == b.hGDISegment;
+}
+
+} // namespace
+
+class TestHeapInfo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { MemInfoPath = "/proc/meminfo"; }
+
+    void figuresGiveThePercentages_data()
+    {
+        QTest::addColumn<QByteArray>("meminfo");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("gdi");
+
+        QTest::newRow("with swap") << QByteArray("MemTotal:       16314452 kB\n"
+                                                 "MemFree:         1051336 kB\n"
+                                                 "MemAvailable:   10277736 kB\n"
+                                                 "Buffers:          712420 kB\n"
+                                                 "Cached:          8601624 kB\n"
+                                                 "SwapCached:        12544 kB\n"
+                                                 "SwapTotal:       2097148 kB\n"
+                                                 "SwapFree:        1887433 kB\n"
+                                                 "Shmem:            660112 kB\n"
+                                                 "SReclaimable:     602528 kB\n"
+                                                 "HugePages_Total:       0\n")
+                                   << true << 62 << 89;
+        QTest::newRow("without swap") << QByteArray("MemTotal:        4028776 kB\n"
+                                                    "MemFree:          211044 kB\n"
+                                                    "MemAvailable:    2885132 kB\n"
+                                                    "SwapTotal:             0 kB\n"
+                                                    "SwapFree:              0 kB\n")
+                                      << true << 71 << 100;
+        QTest::newRow("fields in another order")
+            << QByteArray("SwapFree:  250 kB\nMemAvailable: 300 kB\nSwapTotal: 1000 kB\n"
+                          "MemTotal: 1000 kB\n")
+            << true << 30 << 25;
+        // Free + Buffers + Cached - Shmem + SReclaimable = 5000 + 1000 + 3000 - 500 + 700
+        QTest::newRow("kernel without MemAvailable") << QByteArray("MemTotal:   16000 kB\n"
+                                                                   "MemFree:     5000 kB\n"
+                                                                   "Buffers:     1000 kB\n"
+                                                                   "Cached:      3000 kB\n"
+                                                                   "SwapTotal:      0 kB\n"
+                                                                   "SwapFree:       0 kB\n"
+                                                                   "Shmem:        500 kB\n"
+                                                                   "SReclaimable: 700 kB\n")
+                                                     << true << 57 << 100;
+        QTest::newRow("more free than total passes through")
+            << QByteArray("MemTotal: 100 kB\nMemAvailable: 150 kB\nSwapTotal: 100 kB\n"
+                          "SwapFree: 160 kB\n")
+            << true << 150 << 160;
+
+        QTest::newRow("no swap figures")
+            << QByteArray("MemTotal: 1000 kB\nMemAvailable: 300 kB\n") << false << 0 << 0;
+        QTest::newRow("no MemTotal") << QByteArray("MemAvailable: 300 kB\nSwapTotal: 0 kB\n"
+                                                   "SwapFree: 0 kB\n")
+                                     << false << 0 << 0;
+        QTest::newRow("old kernel without SReclaimable")
+            << QByteArray("MemTotal: 16000 kB\nMemFree: 5000 kB\nBuffers: 1000 kB\n"
+                          "Cached: 3000 kB\nShmem: 500 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n")
+            << false << 0 << 0;
+        QTest::newRow("MemTotal zero") << QByteArray("MemTotal: 0 kB\nMemAvailable: 0 kB\n"
+                                                     "SwapTotal: 0 kB\nSwapFree: 0 kB\n")
+                                       << false << 0 << 0;
+        QTest::newRow("not a number") << QByteArray("MemTotal: lots kB\nMemAvailable: 300 kB\n"
+                                                    "SwapTotal: 0 kB\nSwapFree: 0 kB\n")
+                                      << false << 0 << 0;
+        QTest::newRow("number run into text")
+            << QByteArray("MemTotal: 1000kB\nMemAvailable: 300 kB\nSwapTotal: 0 kB\n"
+                          "SwapFree: 0 kB\n")
+            << false << 0 << 0;
+        QTest::newRow("percentage beyond 16 bits")
+            << QByteArray("MemTotal: 1 kB\nMemAvailable: 70000 kB\nSwapTotal: 0 kB\n"
+                          "SwapFree: 0 kB\n")
+            << false << 0 << 0;
+        QTest::newRow("figure beyond 64 bits")
+            << QByteArray("MemTotal: 99999999999999999999999 kB\nMemAvailable: 300 kB\n"
+                          "SwapTotal: 0 kB\nSwapFree: 0 kB\n")
+            << false << 0 << 0;
+        QTest::newRow("binary garbage") << QByteArray("\x7f"
+                                                      "ELF\x02\x01\x01\0\0\0:::\n\n",
+                                                      16)
+                                        << false << 0 << 0;
+        QTest::newRow("empty file") << QByteArray() << false << 0 << 0;
+    }
+
+    void figuresGiveThePercentages()
+    {
+        QFETCH(QByteArray, meminfo);
+        QFETCH(bool, read);
+        QFETCH(int, user);
+        QFETCH(int, gdi);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("meminfo")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(meminfo);
+        file.close();
+        const QByteArray path = QFile::encodeName(file.fileName());
+        MemInfoPath = path.constData();
+
+        SYSHEAPINFO info = Previous;
+        QCOMPARE(SystemHeapInfo(&info), read);
+        SYSHEAPINFO expected = Previous;
+        if (read) {
+            expected.wUserFreePercent = static_cast<std::uint16_t>(user);
+            expected.wGDIFreePercent = static_cast<std::uint16_t>(gdi);
+        }
+        QVERIFY(info == expected);
+    }
+
+    void missingFileLeavesTheRecord()
+    {
+        QTemporaryDir folder;
+        const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("none")));
+        MemInfoPath = path.constData();
+        SYSHEAPINFO info = Previous;
+        QVERIFY(!SystemHeapInfo(&info));
+        QVERIFY(info == Previous);
+    }
+
+    void unreadableFileIsOpenedAfreshLater()
+    {
+        QTemporaryDir folder;
+        const QString name = folder.filePath(QStringLiteral("meminfo"));
+        const QByteArray path = QFile::encodeName(name);
+        MemInfoPath = path.constData();
+        QVERIFY(QDir().mkdir(name));
+        SYSHEAPINFO info = Previous;
+        QVERIFY(!SystemHeapInfo(&info));
+
+        QVERIFY(QDir().rmdir(name));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("MemTotal: 1000 kB\nMemAvailable: 420 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n");
+        file.close();
+        QVERIFY(SystemHeapInfo(&info));
+        QCOMPARE(info.wUserFreePercent, 42);
+        QCOMPARE(info.wGDIFreePercent, 100);
+    }
+
+    void readsTheRunningKernel()
+    {
+        SYSHEAPINFO info = Previous;
+        QVERIFY(SystemHeapInfo(&info));
+        QVERIFY(info.wUserFreePercent <= 100);
+        QVERIFY(info.wGDIFreePercent <= 100);
+    }
+};
+
+ORBIPHON_TEST_MAIN(TestHeapInfo)
+#include "TestHeapInfo.moc"

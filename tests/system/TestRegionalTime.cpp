@@ -1,0 +1,149 @@
+#include "TestMain.h"
+#include "system/TimeFormat.h"
+
+#include <QProcess>
+#include <clocale>
+
+namespace {
+
+const TTimeOfDay Midnight{0, 0, 0, 0};
+const TTimeOfDay Morning{7, 5, 9, 0};
+const TTimeOfDay Noon{12, 0, 0, 0};
+const TTimeOfDay LastHundredth{23, 59, 59, 999};
+
+bool LocaleInstalled(const char* name)
+{
+    locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+    if (!locale)
+        return false;
+    freelocale(locale);
+    return true;
+}
+
+} // namespace
+
+class TestRegionalTime : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // T_FMT, T_FMT_AMPM, AM_STR and PM_STR as the C library gives them.
+    void localeFormatsShowTheTime_data()
+    {
+        QTest::addColumn<QString>("timeFormat");
+        QTest::addColumn<QString>("amPmFormat");
+        QTest::addColumn<QString>("am");
+        QTest::addColumn<QString>("pm");
+        QTest::addColumn<QStringList>("shown");
+
+        QTest::newRow("C") << "%H:%M:%S"
+                           << "%I:%M:%S %p"
+                           << "AM"
+                           << "PM" << QStringList{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
+        QTest::newRow("de_DE") << "%T"
+                               << ""
+                               << ""
+                               << "" << QStringList{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
+        QTest::newRow("en_US") << "%r"
+                               << "%I:%M:%S %p"
+                               << "AM"
+                               << "PM"
+                               << QStringList{"12:00:00 AM", "07:05:09 AM", "12:00:00 PM",
+                                              "11:59:59 PM"};
+        QTest::newRow("en_GB") << "%T"
+                               << "%l:%M:%S %P %Z"
+                               << "am"
+                               << "pm"
+                               << QStringList{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
+        QTest::newRow("fr_FR") << "%T"
+                               << ""
+                               << ""
+                               << "" << QStringList{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
+        QTest::newRow("fi_FI") << "%H.%M.%S"
+                               << ""
+                               << ""
+                               << "" << QStringList{"00.00.00", "07.05.09", "12.00.00", "23.59.59"};
+        QTest::newRow("ja_JP") << "%H時%M分%S秒"
+                               << "%p%I時%M分%S秒"
+                               << "午前"
+                               << "午後"
+                               << QStringList{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
+        QTest::newRow("bg_BG %k") << "%k:%M:%S"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << QStringList{"0:00:00", "7:05:09", "12:00:00", "23:59:59"};
+        QTest::newRow("am_ET %l") << "%l:%M:%S %p"
+                                  << "%l:%M:%S %p"
+                                  << "ጥዋት"
+                                  << "ከሰዓት"
+                                  << QStringList{"12:00:00 ጥዋት", "7:05:09 ጥዋት", "12:00:00 ከሰዓት",
+                                                 "11:59:59 ከሰዓት"};
+        // Designators longer than seven characters are cut.
+        QTest::newRow("so_SO %l") << "%l:%M:%S %p"
+                                  << "%l:%M:%S %p"
+                                  << "subaxnimo"
+                                  << "galabnimo"
+                                  << QStringList{"12:00:00 subaxni", "7:05:09 subaxni",
+                                                 "12:00:00 galabni", "11:59:59 galabni"};
+        QTest::newRow("unpadded %-H")
+            << "%-H:%M:%S"
+            << ""
+            << ""
+            << "" << QStringList{"0:00:00", "7:05:09", "12:00:00", "23:59:59"};
+        QTest::newRow("no time format")
+            << ""
+            << ""
+            << ""
+            << "" << QStringList{"12:00:00 am", "7:05:09 am", "12:00:00 pm", "11:59:59 pm"};
+    }
+
+    void localeFormatsShowTheTime()
+    {
+        QFETCH(QString, timeFormat);
+        QFETCH(QString, amPmFormat);
+        QFETCH(QString, am);
+        QFETCH(QString, pm);
+        QFETCH(QStringList, shown);
+
+        const TTimeSettings settings = TimeSettingsFromLocale(timeFormat, amPmFormat, am, pm);
+        QCOMPARE(FormatTime(settings, Midnight), shown[0]);
+        QCOMPARE(FormatTime(settings, Morning), shown[1]);
+        QCOMPARE(FormatTime(settings, Noon), shown[2]);
+        QCOMPARE(FormatTime(settings, LastHundredth), shown[3]);
+    }
+
+    void startReadsTheUsersLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("C") << QByteArray("C") << "07:05:09\n23:59:59\n";
+        QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8") << "07:05:09\n23:59:59\n";
+        QTest::newRow("en_US") << QByteArray("en_US.UTF-8") << "07:05:09 AM\n11:59:59 PM\n";
+    }
+
+    // The probe starts as the program does and prints 07:05:09 and 23:59:59.
+    void startReadsTheUsersLocale()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, shown);
+        if (!LocaleInstalled(locale.constData())) {
+            const QByteArray missing = "locale " + locale + " is not installed (locale-gen)";
+            if (qEnvironmentVariable("CI") == u"true")
+                QFAIL(missing.constData());
+            QSKIP(missing.constData());
+        }
+
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(REGIONAL_TIME_PROBE), {});
+        QVERIFY(probe.waitForFinished(60000));
+        QCOMPARE(probe.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()), shown);
+    }
+};
+
+ORBIPHON_TEST_MAIN(TestRegionalTime)
+#include "TestRegionalTime.moc"
