@@ -1,6 +1,7 @@
 #include "controls/Application.h"
 
 #include "controls/Form.h"
+#include "controls/GaugeAccessible.h"
 #include "files/Exception.h"
 #include "system/RegionalTime.h"
 
@@ -21,6 +22,7 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
     // Only the main form ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    TGaugeAccessible::install();
     Application = this;
 }
 

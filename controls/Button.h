@@ -5,11 +5,12 @@
 #include <QPushButton>
 
 // A push button; the form presses its default button on Enter.
-class TButton : public QPushButton
+class TButton : public FontControl<QPushButton>
 {
-public:
-    using QPushButton::QPushButton;
+    Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 
-    void setFontHeight(int pixels) { SetFontHeight(this, pixels); }
-    void setFontColor(const QColor& color) { SetFontColor(this, color); }
+public:
+    using FontControl::FontControl;
 };

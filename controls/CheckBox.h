@@ -3,15 +3,17 @@
 #include "controls/Font.h"
 
 #include <QCheckBox>
+#include <QEvent>
 
 // A two-state check box; "&" in its caption marks the access key.
-class TCheckBox : public QCheckBox
+class TCheckBox : public FontControl<QCheckBox>
 {
-public:
-    using QCheckBox::QCheckBox;
+    Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 
-    void setFontHeight(int pixels) { SetFontHeight(this, pixels); }
-    void setFontColor(const QColor& color) { SetFontColor(this, color); }
+public:
+    using FontControl::FontControl;
 
 protected:
     // The access key toggles at once, not after a pressed-look animation, so a
@@ -19,7 +21,7 @@ protected:
     bool event(QEvent* event) override
     {
         if (event->type() != QEvent::Shortcut)
-            return QCheckBox::event(event);
+            return FontControl::event(event);
         setFocus(Qt::ShortcutFocusReason);
         click();
         return true;

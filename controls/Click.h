@@ -1,23 +1,32 @@
 #pragma once
 
-#include <QMouseEvent>
+#include <QObject>
 
-// A click is a left press and a release inside the same control; the press that
-// makes a double click starts none.
-class ClickTracker
+class QWidget;
+
+// Turns a control's mouse input into clicks: a click is a left press and a
+// release inside the same control, outside its children; the press that makes
+// a double click starts none. The control sees none of these mouse events itself.
+class ClickTracker : public QObject
 {
+    Q_OBJECT
+
 public:
-    void Press(const QMouseEvent& event) { armed_ = event.button() == Qt::LeftButton; }
-    void DoubleClick() { armed_ = false; }
-    // True when this release completes a click; `inside` tells where it happened.
-    bool Release(const QMouseEvent& event, bool inside)
-    {
-        const bool clicked = armed_ && event.button() == Qt::LeftButton && inside;
-        if (event.button() == Qt::LeftButton)
-            armed_ = false;
-        return clicked;
-    }
+    explicit ClickTracker(QWidget* control);
+
+signals:
+    void clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* control_;
     bool armed_ = false;
 };
+
+// Emits the control's Click event for each click on it.
+template <class Control> void TrackClicks(Control* control)
+{
+    QObject::connect(new ClickTracker(control), &ClickTracker::clicked, control, &Control::Click);
+}

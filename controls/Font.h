@@ -1,20 +1,32 @@
 #pragma once
 
-#include <QWidget>
+#include <QColor>
+#include <QFont>
+#include <QPalette>
 
-// Character height in pixels, as window descriptions give it.
-inline void SetFontHeight(QWidget* control, int pixels)
+// A control whose window description gives its font as a character height in
+// pixels and a text colour. moc reads no templates: each control declares the
+// two Q_PROPERTYs itself.
+template <class Widget> class FontControl : public Widget
 {
-    QFont font = control->font();
-    font.setPixelSize(pixels);
-    control->setFont(font);
-}
+public:
+    using Widget::Widget;
 
-inline void SetFontColor(QWidget* control, const QColor& color)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    palette.setColor(QPalette::Text, color);
-    control->setPalette(palette);
-}
+    int fontHeight() const { return this->font().pixelSize(); }
+    void setFontHeight(int pixels)
+    {
+        QFont font = this->font();
+        font.setPixelSize(pixels);
+        this->setFont(font);
+    }
+
+    QColor fontColor() const { return this->palette().color(QPalette::WindowText); }
+    void setFontColor(const QColor& color)
+    {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, color);
+        palette.setColor(QPalette::ButtonText, color);
+        palette.setColor(QPalette::Text, color);
+        this->setPalette(palette);
+    }
+};

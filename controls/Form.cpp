@@ -1,18 +1,20 @@
 #include "controls/Form.h"
 
-#include "controls/Application.h"
+#include "controls/Click.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
-TForm::TForm(QWidget* parent) : QWidget(parent)
+TForm::TForm(QWidget* parent) : FontControl(parent)
 {
-    ApplyWindowFlags();
+    applyWindowFlags();
+    TrackClicks(this);
 }
 
-void TForm::ApplyWindowFlags()
+void TForm::applyWindowFlags()
 {
     Qt::WindowFlags flags = (dialogFrame_ ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
                             Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -31,7 +33,7 @@ void TForm::SetFormStyle(TFormStyle style)
     const bool showing = isVisible();
     const QPoint position = pos();
     // Qt hides the window and discards its native window when the flags change.
-    ApplyWindowFlags();
+    applyWindowFlags();
     if (showing) {
         move(position);
         show();
@@ -49,19 +51,19 @@ void TForm::setColor(const QColor& color)
 void TForm::setMinimizeBox(bool on)
 {
     minimizeBox_ = on;
-    ApplyWindowFlags();
+    applyWindowFlags();
 }
 
 void TForm::setMaximizeBox(bool on)
 {
     maximizeBox_ = on;
-    ApplyWindowFlags();
+    applyWindowFlags();
 }
 
 void TForm::setDialogFrame(bool on)
 {
     dialogFrame_ = on;
-    ApplyWindowFlags();
+    applyWindowFlags();
 }
 
 void TForm::ShowModal()
@@ -76,18 +78,24 @@ void TForm::ShowModal()
     modalLoop_ = nullptr;
 }
 
-void TForm::CentreOnScreen()
+void TForm::centreOnScreen()
 {
-    // The frame is not known before the window is mapped; the main form's
-    // frame, drawn by the same window manager, stands in for it.
-    const TForm* main = Application ? Application->MainForm() : nullptr;
-    const QSize frame = main && main != this && main->isVisible()
-                            ? main->frameGeometry().size() - main->size()
-                            : QSize();
+    const QSize frame = frameOfOtherForm();
     const QRect screen = this->screen()->geometry();
     const QSize outer = size() + frame;
     move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
          screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
+}
+
+QSize TForm::frameOfOtherForm() const
+{
+    // The frame is not known before the window is mapped; that of a form
+    // already showing, drawn by the same window manager, stands in for it.
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && qobject_cast<const TForm*>(window))
+            return window->frameGeometry().size() - window->size();
+    }
+    return {};
 }
 
 void TForm::showEvent(QShowEvent* event)
@@ -97,7 +105,7 @@ void TForm::showEvent(QShowEvent* event)
         setFixedSize(size());
     if (screenCenter_ && !event->spontaneous()) {
         screenCenter_ = false;
-        CentreOnScreen();
+        centreOnScreen();
     }
     QWidget::showEvent(event);
 }
@@ -120,23 +128,6 @@ void TForm::keyPressEvent(QKeyEvent* event)
         }
     }
     QWidget::keyPressEvent(event);
-}
-
-void TForm::mousePressEvent(QMouseEvent* event)
-{
-    click_.Press(*event);
-}
-
-void TForm::mouseDoubleClickEvent(QMouseEvent*)
-{
-    click_.DoubleClick();
-}
-
-void TForm::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    if (click_.Release(*event, rect().contains(at) && !childAt(at)))
-        emit Click();
 }
 
 void TForm::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controls/Click.h"
 #include "controls/Font.h"
 
 #include <QEventLoop>
@@ -10,9 +9,16 @@ enum class TFormStyle { fsNormal, fsStayOnTop };
 
 // A top-level window built from a window description. Sizes are those of the
 // client area; the window manager draws the frame.
-class TForm : public QWidget
+class TForm : public FontControl<QWidget>
 {
     Q_OBJECT
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+    Q_PROPERTY(bool minimizeBox READ minimizeBox WRITE setMinimizeBox)
+    Q_PROPERTY(bool maximizeBox READ maximizeBox WRITE setMaximizeBox)
+    Q_PROPERTY(bool dialogFrame READ dialogFrame WRITE setDialogFrame)
+    Q_PROPERTY(bool screenCenter READ screenCenter WRITE setScreenCenter)
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 
 public:
     explicit TForm(QWidget* parent = nullptr);
@@ -31,13 +37,16 @@ public:
     void SetHeight(int height) { resize(width(), height); }
 
     // Frame of the window description.
+    QColor color() const { return palette().color(QPalette::Window); }
     void setColor(const QColor& color);
+    bool minimizeBox() const { return minimizeBox_; }
     void setMinimizeBox(bool on);
+    bool maximizeBox() const { return maximizeBox_; }
     void setMaximizeBox(bool on);
+    bool dialogFrame() const { return dialogFrame_; }
     void setDialogFrame(bool on);
-    void setFontHeight(int pixels) { SetFontHeight(this, pixels); }
-    void setFontColor(const QColor& color) { SetFontColor(this, color); }
     // Centred on the screen the first time it is shown, by its outer size.
+    bool screenCenter() const { return screenCenter_; }
     void setScreenCenter(bool on) { screenCenter_ = on; }
 
 signals:
@@ -46,9 +55,6 @@ signals:
     void Closing();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -57,8 +63,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void ApplyWindowFlags();
-    void CentreOnScreen();
+    void applyWindowFlags();
+    void centreOnScreen();
+    QSize frameOfOtherForm() const;
 
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     bool minimizeBox_ = true;
@@ -67,5 +74,4 @@ private:
     bool resizePending_ = false;
     bool screenCenter_ = false;
     QEventLoop* modalLoop_ = nullptr;
-    ClickTracker click_;
 };

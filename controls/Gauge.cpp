@@ -1,7 +1,6 @@
 #include "controls/Gauge.h"
 
-#include "controls/GaugeAccessible.h"
-
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 
@@ -9,7 +8,6 @@ TGauge::TGauge(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_NoMousePropagation);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    TGaugeAccessible::Install();
 }
 
 void TGauge::SetProgress(std::int32_t value)
@@ -18,10 +16,14 @@ void TGauge::SetProgress(std::int32_t value)
         return;
     progress_ = value;
     update();
-    TGaugeAccessible::ValueChanged(this);
+    // Nothing to build on each change while no screen reader listens.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(this, progress_);
+    QAccessible::updateAccessibility(&event);
 }
 
-int TGauge::PercentDone() const
+int TGauge::percentDone() const
 {
     const std::int64_t span = std::int64_t{maxValue_} - minValue_;
     if (span <= 0)
@@ -29,9 +31,9 @@ int TGauge::PercentDone() const
     return static_cast<int>((std::int64_t{progress_} - minValue_) * 100 / span);
 }
 
-QString TGauge::Text() const
+QString TGauge::text() const
 {
-    return QString::asprintf("%d%%", PercentDone());
+    return QString::asprintf("%d%%", percentDone());
 }
 
 void TGauge::paintEvent(QPaintEvent*)
@@ -41,11 +43,11 @@ void TGauge::paintEvent(QPaintEvent*)
     // Measured in device pixels, so the bar ends on the same pixel at any scale.
     const qreal ratio = devicePixelRatio();
     const int deviceWidth = qRound(width() * ratio);
-    const int barWidth = std::min(deviceWidth * PercentDone() / 100, deviceWidth);
+    const int barWidth = std::min(deviceWidth * percentDone() / 100, deviceWidth);
     painter.fillRect(QRectF(0, 0, barWidth / ratio, height()), foreColor_);
     if (!showText_)
         return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, Text());
+    painter.drawText(rect(), Qt::AlignCenter, text());
 }

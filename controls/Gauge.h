@@ -1,7 +1,5 @@
 #pragma once
 
-#include "controls/Font.h"
-
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
@@ -10,6 +8,12 @@
 class TGauge : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
+    Q_PROPERTY(int maxValue READ maxValue WRITE setMaxValue)
+    Q_PROPERTY(QColor foreColor READ foreColor WRITE setForeColor)
+    Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor)
+    Q_PROPERTY(bool showText READ showText WRITE setShowText)
+    Q_PROPERTY(int progress READ Progress WRITE SetProgress)
 
 public:
     explicit TGauge(QWidget* parent = nullptr);
@@ -17,19 +21,20 @@ public:
     std::int32_t Progress() const { return progress_; }
     // Takes a value only when it differs and lies within the range.
     void SetProgress(std::int32_t value);
-    int PercentDone() const;
-    std::int32_t MinValue() const { return minValue_; }
-    std::int32_t MaxValue() const { return maxValue_; }
+    int percentDone() const;
     // The percentage as the meter shows it: "37%".
-    QString Text() const;
+    QString text() const;
 
-    void setMinValue(int value) { minValue_ = value; }
-    void setMaxValue(int value) { maxValue_ = value; }
-    void setProgress(int value) { SetProgress(value); }
+    std::int32_t minValue() const { return minValue_; }
+    void setMinValue(std::int32_t value) { minValue_ = value; }
+    std::int32_t maxValue() const { return maxValue_; }
+    void setMaxValue(std::int32_t value) { maxValue_ = value; }
+    QColor foreColor() const { return foreColor_; }
     void setForeColor(const QColor& color) { foreColor_ = color; }
+    QColor backColor() const { return backColor_; }
     void setBackColor(const QColor& color) { backColor_ = color; }
+    bool showText() const { return showText_; }
     void setShowText(bool on) { showText_ = on; }
-    void setFontHeight(int pixels) { SetFontHeight(this, pixels); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

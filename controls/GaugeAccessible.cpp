@@ -2,8 +2,6 @@
 
 #include "controls/Gauge.h"
 
-#include <mutex>
-
 namespace {
 QAccessibleInterface* CreateGaugeAccessible(const QString& className, QObject* object)
 {
@@ -18,19 +16,9 @@ TGaugeAccessible::TGaugeAccessible(TGauge* gauge)
 {
 }
 
-void TGaugeAccessible::Install()
+void TGaugeAccessible::install()
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(CreateGaugeAccessible); });
-}
-
-void TGaugeAccessible::ValueChanged(TGauge* gauge)
-{
-    // Nothing to build on each change while no screen reader listens.
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleValueChangeEvent event(gauge, gauge->Progress());
-    QAccessible::updateAccessibility(&event);
+    QAccessible::installFactory(CreateGaugeAccessible);
 }
 
 void* TGaugeAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -43,7 +31,7 @@ void* TGaugeAccessible::interface_cast(QAccessible::InterfaceType type)
 QString TGaugeAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value)
-        return gauge()->Text();
+        return gauge()->text();
     return QAccessibleWidget::text(type);
 }
 
@@ -54,12 +42,12 @@ QVariant TGaugeAccessible::currentValue() const
 
 QVariant TGaugeAccessible::maximumValue() const
 {
-    return gauge()->MaxValue();
+    return gauge()->maxValue();
 }
 
 QVariant TGaugeAccessible::minimumValue() const
 {
-    return gauge()->MinValue();
+    return gauge()->minValue();
 }
 
 QVariant TGaugeAccessible::minimumStepSize() const

@@ -12,10 +12,8 @@ class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterf
 public:
     explicit TGaugeAccessible(TGauge* gauge);
 
-    // Registers the interface for every meter; later calls do nothing.
-    static void Install();
-    // Tells a listening screen reader the meter's new value.
-    static void ValueChanged(TGauge* gauge);
+    // Registers the interface for every meter.
+    static void install();
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text type) const override;

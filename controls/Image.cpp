@@ -1,11 +1,14 @@
 #include "controls/Image.h"
 
+#include "controls/Click.h"
+
 #include <QPainter>
 #include <QStyle>
 
 TImage::TImage(QWidget* parent) : QLabel(parent)
 {
     setAttribute(Qt::WA_NoMousePropagation);
+    TrackClicks(this);
 }
 
 void TImage::setPixmap(const QPixmap& picture)
@@ -22,20 +25,4 @@ void TImage::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     style()->drawItemPixmap(&painter, contentsRect(), static_cast<int>(alignment()), pixmap());
-}
-
-void TImage::mousePressEvent(QMouseEvent* event)
-{
-    click_.Press(*event);
-}
-
-void TImage::mouseDoubleClickEvent(QMouseEvent*)
-{
-    click_.DoubleClick();
-}
-
-void TImage::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (click_.Release(*event, rect().contains(event->position().toPoint())))
-        emit Click();
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "controls/Click.h"
-
 #include <QLabel>
 
 // A picture control; with AutoSize it takes the size of its picture.
 class TImage : public QLabel
 {
     Q_OBJECT
+    Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
 
 public:
     explicit TImage(QWidget* parent = nullptr);
 
+    bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on) { autoSize_ = on; }
     void setPixmap(const QPixmap& picture);
 
@@ -20,11 +20,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool autoSize_ = false;
-    ClickTracker click_;
 };

@@ -7,15 +7,14 @@
 // A text control; clicks on it go nowhere. A label on one line paints its text
 // on the form's colour itself, so Qt need not paint the form beneath it each
 // time the text changes; wrapped labels are drawn by QLabel.
-class TLabel : public QLabel
+class TLabel : public FontControl<QLabel>
 {
     Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 
 public:
     explicit TLabel(QWidget* parent = nullptr);
-
-    void setFontHeight(int pixels) { SetFontHeight(this, pixels); }
-    void setFontColor(const QColor& color) { SetFontColor(this, color); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

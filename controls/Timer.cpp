@@ -4,7 +4,7 @@ TTimer::TTimer(QObject* parent) : QObject(parent)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &TTimer::Tick);
+    connect(&timer_, &QTimer::timeout, this, &TTimer::tick);
 }
 
 void TTimer::SetInterval(int milliseconds)
@@ -21,7 +21,7 @@ void TTimer::SetEnabled(bool on)
         timer_.stop();
 }
 
-void TTimer::Tick()
+void TTimer::tick()
 {
     // Scheduled before the handler runs, so that ticks go on while it shows a
     // modal box, and a handler that disables the timer has the last word.

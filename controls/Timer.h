@@ -23,7 +23,7 @@ signals:
     void Timer();
 
 private:
-    void Tick();
+    void tick();
 
     QTimer timer_{this};
     int interval_ = 1000;

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(gauge.Progress(), 100);
         gauge.SetProgress(42);
         QCOMPARE(gauge.Progress(), 42);
-        QCOMPARE(gauge.PercentDone(), 42);
+        QCOMPARE(gauge.percentDone(), 42);
     }
 
     void percentageFollowsTheRange()
@@ -75,7 +75,7 @@ private slots:
         gauge.setMinValue(50);
         gauge.setMaxValue(150);
         gauge.SetProgress(75);
-        QCOMPARE(gauge.PercentDone(), 25);
+        QCOMPARE(gauge.percentDone(), 25);
     }
 };
 

@@ -19,9 +19,11 @@ template <typename Label> struct Panel
         label->setWordWrap(wrapped);
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setBold(true);
+        font.setPixelSize(13);
         label->setFont(font);
-        SetFontHeight(label, 13);
-        SetFontColor(label, Qt::white);
+        QPalette white = label->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(white);
     }
 
     QImage Shown(const QString& text)

@@ -119,7 +119,7 @@ private slots:
         Form1->Timer1Timer();
         QCOMPARE(FreeResources, freeResources);
         QCOMPARE(Form1->Gauge1->Progress(), meter);
-        QCOMPARE(Form1->Gauge1->PercentDone(), meter);
+        QCOMPARE(Form1->Gauge1->percentDone(), meter);
     }
 
     void equalTicksRepaintTheTimeButNotTheMeter()
