@@ -1,6 +1,7 @@
 #include "controls/Form.h"
 
 #include "controls/Click.h"
+#include "controls/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -100,8 +101,10 @@ QSize TForm::frameOfOtherForm() const
 
 void TForm::showEvent(QShowEvent* event)
 {
-    // A fixed dialog border: the window manager offers no resizing.
-    if (dialogFrame_)
+    // A fixed dialog border: the window manager offers no resizing. A tiling
+    // window manager floats a window of fixed size instead of laying it out;
+    // elsewhere the sizing border stays and the size snaps back.
+    if (dialogFrame_ || WindowManagerTiles())
         setFixedSize(size());
     if (screenCenter_ && !event->spontaneous()) {
         screenCenter_ = false;

@@ -1,6 +1,13 @@
 #include "controls/WindowSystem.h"
 
+#include <QGuiApplication>
 #include <QtGlobal>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <xcb/xcb.h>
 
 QByteArray QtPlatformFor(const QByteArray& waylandDisplay, const QByteArray& display,
                          const QByteArray& chosenPlatform)
@@ -20,4 +27,48 @@ TWindowSystemChoice::TWindowSystemChoice()
     // more wake-up per tick than plain requests for a panel this small.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+namespace {
+
+template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_intern_atom_cookie_t InternAtom(xcb_connection_t* connection, std::string_view name)
+{
+    return xcb_intern_atom(connection, true, static_cast<std::uint16_t>(name.size()), name.data());
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
+{
+    const XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+} // namespace
+
+bool WindowManagerTiles()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const auto supportedCookie = InternAtom(connection, "_NET_SUPPORTED");
+    const auto aboveCookie = InternAtom(connection, "_NET_WM_STATE_ABOVE");
+    const xcb_atom_t supported = AtomOf(connection, supportedCookie);
+    const xcb_atom_t above = AtomOf(connection, aboveCookie);
+    if (supported == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
+        &std::free);
+    // A window manager that announces nothing is not taken for a tiling one.
+    if (!reply || reply->type != XCB_ATOM_ATOM)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const auto* end = atoms + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t);
+    return above == XCB_ATOM_NONE || std::find(atoms, end, above) == end;
 }

@@ -15,3 +15,8 @@ struct TWindowSystemChoice
 {
     TWindowSystemChoice();
 };
+
+// Tiling window managers (sway, i3, dwm) know no stay-on-top state and lay
+// out every window whose size is not fixed. True when the X11 window manager
+// announces its states without the above state; false off X11.
+bool WindowManagerTiles();

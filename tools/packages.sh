@@ -1,6 +1,6 @@
 # Debian packages the build, the program and the tests need; sourced by ./run and ./test.
 
-BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev)
+BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev libxcb1-dev)
 RUN_PACKAGES=(qt6-qpa-plugins libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core
               fonts-dejavu-extra)
 TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-apps imagemagick
