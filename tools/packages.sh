@@ -6,6 +6,8 @@ RUN_PACKAGES=(qt6-qpa-plugins libcanberra-pulse sound-theme-freedesktop fonts-de
 TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-apps imagemagick
                pulseaudio pulseaudio-utils sox locales
                lintian desktop-file-utils dpkg-dev file)
+# The end-to-end tests under Wayland compositors (ctest label `wayland`).
+WAYLAND_TEST_PACKAGES=(mutter kwin-wayland sway xwayland dbus xterm wmctrl iproute2)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

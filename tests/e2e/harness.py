@@ -204,9 +204,13 @@ class Desktop:
 
     # -- the program under test ------------------------------------------------
 
+    # The Qt platform the panel is told to use; None leaves the choice to it.
+    qt_platform = "xcb"
+
     def start_panel(self, executable=None, cwd=None, **env):
-        process = self._spawn([executable or ORBIPHON], env=self.env(QT_QPA_PLATFORM="xcb", **env),
-                              cwd=cwd or self.home)
+        if self.qt_platform:
+            env.setdefault("QT_QPA_PLATFORM", self.qt_platform)
+        process = self._spawn([executable or ORBIPHON], env=self.env(**env), cwd=cwd or self.home)
         window = self.wait_window("Orbiphon")
         return Panel(self, process, window)
 

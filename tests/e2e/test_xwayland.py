@@ -1,0 +1,143 @@
+"""The panel in the Wayland sessions of KDE Plasma and GNOME: it connects
+through XWayland, keeps on top of another program's active window as the
+settings file and the dialog say, plays its sound and exits cleanly.
+
+Run one compositor's suite by naming its class: `test_xwayland.py KWinTest`.
+"""
+
+import os
+import subprocess
+import unittest
+
+from harness import ServerLog, wait_for
+from wayland import KWinDesktop, MutterDesktop, WaylandTest
+
+DIALOG = "Orbiphon [Console]"
+BADGE = (60, 30)
+FREE_SURFACE = (3, 3)
+# The other window covers the panel from this height down: the label and the
+# meter lie under it, the badge and the free surface above its edge.
+COVERED_FROM = 70
+METER = (78, 128)
+
+
+class XWaylandSuite(WaylandTest):
+    sound = True
+
+    def setUp(self):
+        super().setUp()
+        self.settings = os.path.join(self.desktop.config, "ORBIPHON.INI")
+
+    def start_panel(self, stay_on_top):
+        with open(self.settings, "w") as file:
+            file.write(f"[Options]\nStayOnTop={stay_on_top}\n")
+        panel = self.desktop.start_panel()
+        env = open(f"/proc/{panel.process.pid}/environ", "rb").read().split(b"\0")
+        self.assertTrue(any(entry.startswith(b"WAYLAND_DISPLAY=") for entry in env))
+        self.assertIn("Xwayland", self.desktop.x_server_of(panel.process))
+        return panel
+
+    def stacking(self):
+        """Managed X11 windows, bottom first."""
+        listing = self.desktop.xprop_root("_NET_CLIENT_LIST_STACKING")
+        return [int(window, 16) for window in listing.split("#", 1)[-1].split(",")
+                if window.strip().startswith("0x")]
+
+    def above(self, upper, lower):
+        order = self.stacking()
+        return upper in order and lower in order and order.index(upper) > order.index(lower)
+
+    def on_top(self, panel):
+        return "_NET_WM_STATE_ABOVE" in self.desktop.xprop(panel.window, "_NET_WM_STATE")
+
+    def window_under(self, panel, x, y):
+        """The window that the X server finds under a point of the panel."""
+        left, top, _, _ = self.desktop.geometry(panel.window)
+        self.desktop.xdotool("mousemove", left + x, top + y)
+        location = self.desktop.xdotool("getmouselocation", "--shell")
+        return int(dict(line.split("=") for line in location.split())["WINDOW"])
+
+    def start_xterm_over(self, panel):
+        """Starts another program's window over the lower part of the panel."""
+        xterm = subprocess.Popen(["xterm", "-geometry", "60x20", "-title", "other"],
+                                 env=self.desktop.env(), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        self.addCleanup(xterm.wait)
+        self.addCleanup(xterm.terminate)
+        window = self.desktop.wait_window("other")
+        left, top, width, height = self.desktop.geometry(panel.window)
+        self.desktop.xdotool("windowmove", window, max(left - 20, 0), top + COVERED_FROM)
+
+        def covers_the_meter_only():
+            x, y, other_width, other_height = self.desktop.geometry(window)
+            # The compositor's frame decorations push the client area down.
+            return (x <= left and x + other_width >= left + width and
+                    top + COVERED_FROM <= y <= top + METER[1] - 8 and y + other_height >= top + height)
+        wait_for(covers_the_meter_only, "the other window over the panel's meter")
+        return window
+
+    def activate(self, window):
+        self.desktop.xdotool("windowactivate", window)
+        wait_for(lambda: self.desktop.xdotool("getactivewindow").strip() == str(window),
+                 "the other window to become active")
+
+    def assert_panel_in_front(self, panel, xterm):
+        wait_for(lambda: self.above(panel.window, xterm), "the panel above the other window")
+        wait_for(lambda: self.window_under(panel, *METER) == panel.window,
+                 "the panel's meter to take the pointer")
+
+    def assert_panel_behind(self, panel, xterm):
+        wait_for(lambda: self.above(xterm, panel.window), "the other window above the panel")
+        wait_for(lambda: self.window_under(panel, *METER) == xterm,
+                 "the other window to take the pointer over the meter")
+
+    def test_on_top_from_the_settings_file_plays_and_closes(self):
+        panel = self.start_panel(stay_on_top=1)
+        self.assertTrue(self.on_top(panel))
+        xterm = self.start_xterm_over(panel)
+        self.activate(xterm)
+        self.assert_panel_in_front(panel, xterm)
+
+        server = ServerLog(self.desktop)
+        self.addCleanup(server.close)
+        self.desktop.click(panel.window, *BADGE)
+        wait_for(server.new_sink_inputs, "the badge's sound on the null sink")
+
+        self.assertEqual(self.desktop.close(panel), 0)
+
+    def test_stacked_normally_until_the_dialog_puts_it_on_top(self):
+        panel = self.start_panel(stay_on_top=0)
+        self.assertFalse(self.on_top(panel))
+        xterm = self.start_xterm_over(panel)
+        self.activate(xterm)
+        self.assert_panel_behind(panel, xterm)
+
+        self.desktop.click(panel.window, *FREE_SURFACE)
+        dialog = self.desktop.wait_window(DIALOG)
+        self.desktop.xdotool("windowactivate", "--sync", dialog)
+        self.desktop.xdotool("key", "alt+v", "Return")
+        wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
+        self.assertIn("StayOnTop=1", open(self.settings).read())
+
+        # The panel's window is made anew with the new style.
+        panel.window = wait_for(lambda: next(
+            (window for window in self.desktop.windows("Orbiphon")
+             if "_NET_WM_STATE_ABOVE" in self.desktop.xprop(window, "_NET_WM_STATE")), None),
+            "the panel to stay on top")
+        self.activate(xterm)
+        self.assert_panel_in_front(panel, xterm)
+        self.assertEqual(self.desktop.close(panel), 0)
+
+
+class MutterTest(XWaylandSuite):
+    desktop_class = MutterDesktop
+
+
+class KWinTest(XWaylandSuite):
+    desktop_class = KWinDesktop
+
+
+del XWaylandSuite
+
+if __name__ == "__main__":
+    unittest.main()

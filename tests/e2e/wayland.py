@@ -1,0 +1,219 @@
+"""Wayland desktops for end-to-end tests: headless mutter, KWin and sway in
+place of Xvfb and openbox, each with a D-Bus session and a runtime folder of
+its own, and XWayland for X11 programs. The X tools, the sound server and the
+panel work as on the X11 desktop of harness.py; programs started here see both
+WAYLAND_DISPLAY and DISPLAY, as in a real session.
+"""
+
+import glob
+import os
+import pwd
+import re
+import shutil
+import signal
+import subprocess
+import time
+import unittest
+
+from harness import ORBIPHON, TIMEOUT, Desktop, wait_for
+
+SCREEN = (1280, 1024)
+
+
+class ProcessGroup:
+    """A process started in a session of its own and everything it started
+    (the D-Bus daemon, the compositor, XWayland), ended together."""
+
+    def __init__(self, process):
+        self.process = process
+
+    def poll(self):
+        return self.process.poll()
+
+    def _signal(self, number):
+        try:
+            os.killpg(self.process.pid, number)
+        except ProcessLookupError:
+            pass
+
+    def terminate(self):
+        self._signal(signal.SIGTERM)
+
+    def kill(self):
+        self._signal(signal.SIGKILL)
+
+    def wait(self, timeout=None):
+        return self.process.wait(timeout=timeout)
+
+
+class WaylandDesktop(Desktop):
+    """A compositor with XWayland. Subclasses start it and say where its
+    displays are; `started_in` is how long it took to manage X11 windows."""
+
+    name = "the compositor"
+    # The panel picks X11 on its own, as in a user's session.
+    qt_platform = None
+
+    def _start_x(self):
+        self.wayland_display = "wayland-orbiphon"
+        self.xauthority = None
+        self._started_at = time.monotonic()
+        self.display = self._start_compositor()
+
+    def _start_window_manager(self):
+        wait_for(lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
+                 f"{self.name} to manage X11 windows")
+        self.started_in = time.monotonic() - self._started_at
+
+    def _start_compositor(self):
+        raise NotImplementedError
+
+    def _spawn_session(self, argv, **env):
+        """Starts `argv` in a D-Bus session and a process group of its own."""
+        environment = self._base_env()
+        environment.update(env)
+        process = self._spawn(["dbus-run-session", "--", *argv], env=environment,
+                              start_new_session=True)
+        self._processes[-1] = ProcessGroup(process)
+        return process
+
+    def log(self):
+        with open(os.path.join(self.root, "dbus-run-session.log"), errors="replace") as log:
+            return log.read()
+
+    def _reported_displays(self):
+        """The X11 and Wayland displays that the compositor's first client
+        wrote down (see DISPLAY_REPORTER)."""
+        path = os.path.join(self.runtime, "displays")
+        return wait_for(lambda: os.path.exists(path) and open(path).read().split(),
+                        f"{self.name} to start XWayland")
+
+    def env(self, **extra):
+        env = super().env()
+        env["WAYLAND_DISPLAY"] = self.wayland_display
+        if self.xauthority:
+            env["XAUTHORITY"] = self.xauthority
+        env.update(extra)
+        return env
+
+    def close(self, panel):
+        """Closes the panel as its close button does, through the window
+        manager; returns the exit code."""
+        self.run(["wmctrl", "-i", "-c", hex(panel.window)])
+        return panel.process.wait(timeout=TIMEOUT)
+
+    def x_server_of(self, process):
+        """The names of the programs at the other end of a process's Unix
+        sockets: the panel's X connection ends in XWayland."""
+        listing = self.run(["ss", "-xpn"]).stdout
+        own, peers = set(), {}
+        for line in listing.splitlines():
+            fields = line.split()
+            if len(fields) < 8 or not fields[5].isdigit():
+                continue
+            local, peer = fields[5], fields[7]
+            users = re.findall(r'\("([^"]+)",pid=(\d+)', line)
+            peers.setdefault(local, set()).update(name for name, _ in users)
+            if any(int(pid) == process.pid for _, pid in users):
+                own.add(peer)
+        return set().union(*(peers.get(peer, set()) for peer in own))
+
+
+
+# The compositor's first client: writes down the displays it was given.
+DISPLAY_REPORTER = ('echo "$DISPLAY $WAYLAND_DISPLAY" > "$XDG_RUNTIME_DIR/displays.new" && '
+                    'mv "$XDG_RUNTIME_DIR/displays.new" "$XDG_RUNTIME_DIR/displays"')
+
+
+class MutterDesktop(WaylandDesktop):
+    name = "mutter"
+
+    def _start_compositor(self):
+        self._spawn_session(["mutter", "--headless", "--wayland",
+                             "--virtual-monitor", "{}x{}".format(*SCREEN),
+                             f"--wayland-display={self.wayland_display}"])
+        number = wait_for(lambda: re.search(r"Using public X11 display :(\d+)", self.log()),
+                          "mutter to start XWayland").group(1)
+        self.xauthority = wait_for(
+            lambda: glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth.*")),
+            "XWayland's authority file")[0]
+        return ":" + number
+
+
+class KWinDesktop(WaylandDesktop):
+    name = "KWin"
+
+    def _start_compositor(self):
+        # The installed program carries a file capability that a container may
+        # not grant; a copy carries none and runs the same.
+        kwin = shutil.copy(shutil.which("kwin_wayland"), self.root)
+        self._spawn_session([kwin, "--virtual", "--xwayland", "--width", str(SCREEN[0]),
+                             "--height", str(SCREEN[1]), "--socket", self.wayland_display,
+                             "--no-lockscreen", "--no-global-shortcuts",
+                             f"sh -c '{DISPLAY_REPORTER}'"],
+                            KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
+        return self._reported_displays()[0]
+
+
+class SwayDesktop(WaylandDesktop):
+    """sway refuses to run as root: run as root, everything here runs as the
+    unprivileged user `nobody`."""
+
+    name = "sway"
+    USER = "nobody"
+
+    def __enter__(self):
+        self._as_user = {}
+        if os.geteuid() == 0:
+            user = pwd.getpwnam(self.USER)
+            self._as_user = dict(user=user.pw_uid, group=user.pw_gid, extra_groups=[])
+        return super().__enter__()
+
+    def _spawn(self, argv, env=None, **kwargs):
+        return super()._spawn(argv, env, **self._as_user, **kwargs)
+
+    def run(self, argv, check=True, **kwargs):
+        return super().run(argv, check, **self._as_user, **kwargs)
+
+    def _start_compositor(self):
+        if self._as_user:
+            os.chmod(self.root, 0o755)
+            for folder in (self.runtime, self.home, self.config):
+                os.chown(folder, self._as_user["user"], self._as_user["group"])
+        config = os.path.join(self.root, "sway.config")
+        with open(config, "w") as file:
+            file.write("xwayland enable\n"
+                       "output * resolution {}x{}\n".format(*SCREEN) +
+                       f"exec sh -c '{DISPLAY_REPORTER}'\n")
+        self._spawn_session(["sway", "--config", config], WLR_BACKENDS="headless",
+                            WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+        display, self.wayland_display = self._reported_displays()
+        return display
+
+    def swaymsg(self, *args):
+        return self.run(["swaymsg", *map(str, args)]).stdout
+
+    def close(self, panel):
+        self.swaymsg(f"[id={panel.window}]", "kill")
+        return panel.process.wait(timeout=TIMEOUT)
+
+    def click(self, window, x, y, button=1, repeat=1):
+        """Clicks through the compositor's own seat, as a pointer would."""
+        left, top, _, _ = self.geometry(window)
+        self.swaymsg("seat", "-", "cursor", "set", left + x, top + y)
+        for _ in range(repeat):
+            self.swaymsg("seat", "-", "cursor", "press", f"button{button}")
+            self.swaymsg("seat", "-", "cursor", "release", f"button{button}")
+
+
+class WaylandTest(unittest.TestCase):
+    """A test case with a fresh desktop of `desktop_class` per test."""
+
+    desktop_class = None
+    sound = False
+
+    def setUp(self):
+        if not ORBIPHON:
+            self.skipTest("ORBIPHON names no program")
+        self.desktop = self.desktop_class(sound=self.sound).__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
