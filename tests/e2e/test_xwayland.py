@@ -6,6 +6,7 @@ Run one compositor's suite by naming its class: `test_xwayland.py KWinTest`.
 """
 
 import os
+import pathlib
 import subprocess
 import unittest
 
@@ -32,7 +33,8 @@ class XWaylandSuite(WaylandTest):
         with open(self.settings, "w") as file:
             file.write(f"[Options]\nStayOnTop={stay_on_top}\n")
         panel = self.desktop.start_panel()
-        env = open(f"/proc/{panel.process.pid}/environ", "rb").read().split(b"\0")
+        # Started with both displays, the panel chose XWayland itself.
+        env = pathlib.Path(f"/proc/{panel.process.pid}/environ").read_bytes().split(b"\0")
         self.assertTrue(any(entry.startswith(b"WAYLAND_DISPLAY=") for entry in env))
         self.assertIn("Xwayland", self.desktop.x_server_of(panel.process))
         return panel
@@ -117,7 +119,7 @@ class XWaylandSuite(WaylandTest):
         self.desktop.xdotool("windowactivate", "--sync", dialog)
         self.desktop.xdotool("key", "alt+v", "Return")
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
-        self.assertIn("StayOnTop=1", open(self.settings).read())
+        self.assertIn("StayOnTop=1", pathlib.Path(self.settings).read_text())
 
         # The panel's window is made anew with the new style.
         panel.window = wait_for(lambda: next(

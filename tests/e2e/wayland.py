@@ -85,8 +85,12 @@ class WaylandDesktop(Desktop):
         """The X11 and Wayland displays that the compositor's first client
         wrote down (see DISPLAY_REPORTER)."""
         path = os.path.join(self.runtime, "displays")
-        return wait_for(lambda: os.path.exists(path) and open(path).read().split(),
-                        f"{self.name} to start XWayland")
+
+        def reported():
+            if os.path.exists(path):
+                with open(path) as file:
+                    return file.read().split()
+        return wait_for(reported, f"{self.name} to start XWayland")
 
     def env(self, **extra):
         env = super().env()
@@ -188,7 +192,11 @@ class SwayDesktop(WaylandDesktop):
         self._spawn_session(["sway", "--config", config], WLR_BACKENDS="headless",
                             WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
         display, self.wayland_display = self._reported_displays()
+        self.sway_socket = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))[0]
         return display
+
+    def env(self, **extra):
+        return super().env(SWAYSOCK=self.sway_socket, **extra)
 
     def swaymsg(self, *args):
         return self.run(["swaymsg", *map(str, args)]).stdout
@@ -196,14 +204,6 @@ class SwayDesktop(WaylandDesktop):
     def close(self, panel):
         self.swaymsg(f"[id={panel.window}]", "kill")
         return panel.process.wait(timeout=TIMEOUT)
-
-    def click(self, window, x, y, button=1, repeat=1):
-        """Clicks through the compositor's own seat, as a pointer would."""
-        left, top, _, _ = self.geometry(window)
-        self.swaymsg("seat", "-", "cursor", "set", left + x, top + y)
-        for _ in range(repeat):
-            self.swaymsg("seat", "-", "cursor", "press", f"button{button}")
-            self.swaymsg("seat", "-", "cursor", "release", f"button{button}")
 
 
 class WaylandTest(unittest.TestCase):
