@@ -20,6 +20,8 @@ FREE_SURFACE = (3, 3)
 # meter lie under it, the badge and the free surface above its edge.
 COVERED_FROM = 70
 METER = (78, 128)
+METER_START = (8, 128)  # filled, purple, unless no memory is free
+PURPLE = (128, 0, 128)
 
 
 class XWaylandSuite(WaylandTest):
@@ -83,15 +85,25 @@ class XWaylandSuite(WaylandTest):
         wait_for(lambda: self.desktop.xdotool("getactivewindow").strip() == str(window),
                  "the other window to become active")
 
+    def shown(self, panel, x, y):
+        """What the compositor shows at a point of the panel (None when it
+        gives no screenshots)."""
+        left, top, _, _ = self.desktop.geometry(panel.window)
+        return self.desktop.composed_pixel(left + x, top + y)
+
     def assert_panel_in_front(self, panel, xterm):
         wait_for(lambda: self.above(panel.window, xterm), "the panel above the other window")
         wait_for(lambda: self.window_under(panel, *METER) == panel.window,
                  "the panel's meter to take the pointer")
+        wait_for(lambda: self.shown(panel, *METER_START) in (None, PURPLE),
+                 "the panel's meter on the screen")
 
     def assert_panel_behind(self, panel, xterm):
         wait_for(lambda: self.above(xterm, panel.window), "the other window above the panel")
         wait_for(lambda: self.window_under(panel, *METER) == xterm,
                  "the other window to take the pointer over the meter")
+        wait_for(lambda: self.shown(panel, *METER_START) != PURPLE,
+                 "the other window over the panel's meter on the screen")
 
     def test_on_top_from_the_settings_file_plays_and_closes(self):
         panel = self.start_panel(stay_on_top=1)

@@ -81,16 +81,28 @@ class WaylandDesktop(Desktop):
         with open(os.path.join(self.root, "dbus-run-session.log"), errors="replace") as log:
             return log.read()
 
-    def _reported_displays(self):
-        """The X11 and Wayland displays that the compositor's first client
-        wrote down (see DISPLAY_REPORTER)."""
-        path = os.path.join(self.runtime, "displays")
+    def _reported_session(self):
+        """The variables that the compositor gave its first client (see
+        SESSION_REPORTER)."""
+        path = os.path.join(self.runtime, "session")
 
         def reported():
             if os.path.exists(path):
                 with open(path) as file:
-                    return file.read().split()
+                    return dict(line.split("=", 1) for line in file.read().splitlines())
         return wait_for(reported, f"{self.name} to start XWayland")
+
+    def _session_reporter(self):
+        path = os.path.join(self.root, "report-session")
+        with open(path, "w") as file:
+            file.write(SESSION_REPORTER)
+        os.chmod(path, 0o755)
+        return path
+
+    def composed_pixel(self, x, y):
+        """The colour (r, g, b) that the compositor shows at a point of the
+        screen, or None where it gives no screenshots."""
+        return None
 
     def env(self, **extra):
         env = super().env()
@@ -123,10 +135,12 @@ class WaylandDesktop(Desktop):
         return set().union(*(peers.get(peer, set()) for peer in own))
 
 
-
-# The compositor's first client: writes down the displays it was given.
-DISPLAY_REPORTER = ('echo "$DISPLAY $WAYLAND_DISPLAY" > "$XDG_RUNTIME_DIR/displays.new" && '
-                    'mv "$XDG_RUNTIME_DIR/displays.new" "$XDG_RUNTIME_DIR/displays"')
+# The compositor's first client: writes down the session it was given.
+SESSION_REPORTER = """#!/bin/sh
+printf 'DISPLAY=%s\\nWAYLAND_DISPLAY=%s\\nDBUS_SESSION_BUS_ADDRESS=%s\\n' \\
+    "$DISPLAY" "$WAYLAND_DISPLAY" "$DBUS_SESSION_BUS_ADDRESS" > "$XDG_RUNTIME_DIR/session.new"
+mv "$XDG_RUNTIME_DIR/session.new" "$XDG_RUNTIME_DIR/session"
+"""
 
 
 class MutterDesktop(WaylandDesktop):
@@ -154,9 +168,18 @@ class KWinDesktop(WaylandDesktop):
         self._spawn_session([kwin, "--virtual", "--xwayland", "--width", str(SCREEN[0]),
                              "--height", str(SCREEN[1]), "--socket", self.wayland_display,
                              "--no-lockscreen", "--no-global-shortcuts",
-                             f"sh -c '{DISPLAY_REPORTER}'"],
+                             self._session_reporter()],
                             KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
-        return self._reported_displays()[0]
+        self.session = self._reported_session()
+        return self.session["DISPLAY"]
+
+    def composed_pixel(self, x, y):
+        shot = os.path.join(self.root, "screen.png")
+        subprocess.run([os.environ["KWIN_SCREENSHOT"], shot], check=True, timeout=60,
+                       env=self.env(DBUS_SESSION_BUS_ADDRESS=self.session["DBUS_SESSION_BUS_ADDRESS"]))
+        pixel = subprocess.run(["convert", shot, "-crop", f"1x1+{x}+{y}", "-depth", "8", "rgb:-"],
+                               capture_output=True, check=True, timeout=60).stdout
+        return tuple(pixel)
 
 
 class SwayDesktop(WaylandDesktop):
@@ -188,12 +211,13 @@ class SwayDesktop(WaylandDesktop):
         with open(config, "w") as file:
             file.write("xwayland enable\n"
                        "output * resolution {}x{}\n".format(*SCREEN) +
-                       f"exec sh -c '{DISPLAY_REPORTER}'\n")
+                       f"exec {self._session_reporter()}\n")
         self._spawn_session(["sway", "--config", config], WLR_BACKENDS="headless",
                             WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
-        display, self.wayland_display = self._reported_displays()
+        session = self._reported_session()
+        self.wayland_display = session["WAYLAND_DISPLAY"]
         self.sway_socket = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))[0]
-        return display
+        return session["DISPLAY"]
 
     def env(self, **extra):
         return super().env(SWAYSOCK=self.sway_socket, **extra)
