@@ -49,10 +49,11 @@ xcb_atom_t AtomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
 
 bool WindowManagerTiles()
 {
+    // The offscreen platform offers the interface without a connection.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
         return false;
-    xcb_connection_t* connection = x11->connection();
     const auto supportedCookie = InternAtom(connection, "_NET_SUPPORTED");
     const auto aboveCookie = InternAtom(connection, "_NET_WM_STATE_ABOVE");
     const xcb_atom_t supported = AtomOf(connection, supportedCookie);
