@@ -281,10 +281,11 @@ def _regex(text):
 class DesktopTest(unittest.TestCase):
     """A test case with a fresh desktop per test."""
 
+    desktop_class = Desktop
     sound = False
 
     def setUp(self):
         if not ORBIPHON:
             self.skipTest("ORBIPHON names no program")
-        self.desktop = Desktop(sound=self.sound).__enter__()
+        self.desktop = self.desktop_class(sound=self.sound).__enter__()
         self.addCleanup(self.desktop.__exit__, None, None, None)

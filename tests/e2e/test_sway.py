@@ -5,13 +5,13 @@ screen, and its badge still plays."""
 import json
 import unittest
 
-from harness import ServerLog, wait_for
-from wayland import SwayDesktop, WaylandTest
+from harness import DesktopTest, ServerLog, wait_for
+from wayland import SwayDesktop
 
 BADGE = (60, 30)
 
 
-class SwayTest(WaylandTest):
+class SwayTest(DesktopTest):
     desktop_class = SwayDesktop
     sound = True
 

@@ -10,8 +10,8 @@ import pathlib
 import subprocess
 import unittest
 
-from harness import ServerLog, wait_for
-from wayland import KWinDesktop, MutterDesktop, WaylandTest
+from harness import DesktopTest, ServerLog, wait_for
+from wayland import KWinDesktop, MutterDesktop
 
 DIALOG = "Orbiphon [Console]"
 BADGE = (60, 30)
@@ -24,7 +24,7 @@ METER_START = (8, 128)  # filled, purple, unless no memory is free
 PURPLE = (128, 0, 128)
 
 
-class XWaylandSuite(WaylandTest):
+class XWaylandSuite(DesktopTest):
     sound = True
 
     def setUp(self):

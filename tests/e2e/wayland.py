@@ -12,10 +12,8 @@ import re
 import shutil
 import signal
 import subprocess
-import time
-import unittest
 
-from harness import ORBIPHON, TIMEOUT, Desktop, wait_for
+from harness import TIMEOUT, Desktop, wait_for
 
 SCREEN = (1280, 1024)
 
@@ -48,7 +46,7 @@ class ProcessGroup:
 
 class WaylandDesktop(Desktop):
     """A compositor with XWayland. Subclasses start it and say where its
-    displays are; `started_in` is how long it took to manage X11 windows."""
+    displays are."""
 
     name = "the compositor"
     # The panel picks X11 on its own, as in a user's session.
@@ -57,13 +55,11 @@ class WaylandDesktop(Desktop):
     def _start_x(self):
         self.wayland_display = "wayland-orbiphon"
         self.xauthority = None
-        self._started_at = time.monotonic()
         self.display = self._start_compositor()
 
     def _start_window_manager(self):
         wait_for(lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
                  f"{self.name} to manage X11 windows")
-        self.started_in = time.monotonic() - self._started_at
 
     def _start_compositor(self):
         raise NotImplementedError
@@ -183,8 +179,8 @@ class KWinDesktop(WaylandDesktop):
 
 
 class SwayDesktop(WaylandDesktop):
-    """sway refuses to run as root: run as root, everything here runs as the
-    unprivileged user `nobody`."""
+    """sway refuses to run as root: when the tests run as root, everything
+    here runs as the unprivileged user `nobody`."""
 
     name = "sway"
     USER = "nobody"
@@ -229,15 +225,3 @@ class SwayDesktop(WaylandDesktop):
         self.swaymsg(f"[id={panel.window}]", "kill")
         return panel.process.wait(timeout=TIMEOUT)
 
-
-class WaylandTest(unittest.TestCase):
-    """A test case with a fresh desktop of `desktop_class` per test."""
-
-    desktop_class = None
-    sound = False
-
-    def setUp(self):
-        if not ORBIPHON:
-            self.skipTest("ORBIPHON names no program")
-        self.desktop = self.desktop_class(sound=self.sound).__enter__()
-        self.addCleanup(self.desktop.__exit__, None, None, None)
