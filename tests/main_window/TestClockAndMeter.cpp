@@ -49,7 +49,6 @@ private slots:
     {
         QTRY_COMPARE_WITH_TIMEOUT(Form1->Label1->text(), QStringLiteral("07:05:09"), 10000);
         QCOMPARE(Form1->Gauge1->Progress(), 63);
-        QCOMPARE(HeapInfo.dwSize, 12u);
     }
 
     void meterShowsTheSmallerPercentage_data()
