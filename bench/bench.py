@@ -18,7 +18,6 @@ import procfs
 from callgrind import Callgrind
 from progress import progress
 from session import Session, stop
-from soundlog import SoundLog
 from syscalls import count_calls
 from table import Row, at_most, at_most_xclock, render
 from watcher import Watcher, clock_lags, launch
@@ -55,7 +54,7 @@ class Bench:
         self.label = form_area("Label1")
         self.badge = centre(form_area("Image1"))
         self.buttons = Watcher(session, args.xwatch, [])
-        self.sounds = SoundLog(session)
+        self.sounds = session.server_log()
 
     def click_badge(self, window):
         """Clicks the badge; returns the press and the release as the X server

@@ -7,11 +7,8 @@ Everything started here stops when the `with` block ends, in reverse order.
 import contextlib
 import os
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-
-import harness  # noqa: E402
+import harness  # the end-to-end tests' desktop: bench/run puts tests/e2e on the path
 
 TIMEOUT = 120.0
 
@@ -63,6 +60,12 @@ class Session:
                                        text=stdout is not None)
         self._stack.callback(stop, process)
         return process
+
+    def server_log(self):
+        """The sound server's events from now on, until the session ends."""
+        log = harness.ServerLog(self.desktop)
+        self._stack.callback(log.close)
+        return log
 
     def run(self, argv, **kwargs):
         return subprocess.run(argv, env=self.env(), capture_output=True, text=True, check=True,

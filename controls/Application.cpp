@@ -28,19 +28,21 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
 
 TApplication::~TApplication()
 {
-    for (auto destroy = destroyForms_.rbegin(); destroy != destroyForms_.rend(); ++destroy)
-        (*destroy)();
+    // Later forms may refer to earlier ones: the last made goes first.
+    while (!forms_.empty())
+        forms_.pop_back();
     Application = nullptr;
 }
 
-void TApplication::Adopt(TForm* form, std::function<void()> destroy)
+void TApplication::adopt(std::unique_ptr<TForm> form)
 {
-    destroyForms_.push_back(std::move(destroy));
-    if (mainForm_)
-        return;
-    mainForm_ = form;
-    // Connected after the form's own close handler, so that one runs first.
-    QObject::connect(form, &TForm::Closing, &qt_, &QApplication::quit, Qt::QueuedConnection);
+    if (!mainForm_) {
+        mainForm_ = form.get();
+        // Connected after the form's own close handler, so that one runs first.
+        QObject::connect(mainForm_, &TForm::Closing, &qt_, &QApplication::quit,
+                         Qt::QueuedConnection);
+    }
+    forms_.push_back(std::move(form));
 }
 
 void TApplication::Run()

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "controls/Form.h"
 #include "controls/WindowSystem.h"
 
 #include <QApplication>
 #include <QString>
 #include <exception>
-#include <functional>
 #include <memory>
-#include <new>
 #include <vector>
-
-class TForm;
 
 // The application object: owns the forms, runs the message loop and shows the
 // errors that handlers raise. The window system is chosen in a base class, so
@@ -25,8 +22,9 @@ public:
 
     QString Title;
 
-    // Assigns the not yet constructed form to the reference before constructing it,
-    // so that the form's creation handler may already use the reference.
+    // Constructs the form from its window description, assigns it to the
+    // reference and then runs its creation handler, which may already use the
+    // reference. The application keeps the form until it ends.
     template <class T> void CreateForm(T*& reference);
 
     TForm* MainForm() const { return mainForm_; }
@@ -37,29 +35,19 @@ public:
     void HandleException(const std::exception& error);
 
 private:
-    void Adopt(TForm* form, std::function<void()> destroy);
+    void adopt(std::unique_ptr<TForm> form);
 
     QApplication qt_;
     TForm* mainForm_ = nullptr;
-    std::vector<std::function<void()>> destroyForms_;
+    std::vector<std::unique_ptr<TForm>> forms_;
 };
 
 extern TApplication* Application;
 
 template <class T> void TApplication::CreateForm(T*& reference)
 {
-    void* storage = ::operator new(sizeof(T));
-    reference = static_cast<T*>(storage);
-    try {
-        ::new (storage) T();
-    } catch (...) {
-        reference = nullptr;
-        ::operator delete(storage);
-        throw;
-    }
-    T* form = reference;
-    Adopt(form, [form] {
-        form->~T();
-        ::operator delete(form);
-    });
+    auto form = std::make_unique<T>();
+    reference = form.get();
+    adopt(std::move(form));
+    reference->FormCreate();
 }

@@ -19,6 +19,7 @@
 
 #include <QByteArrayList>
 #include <QList>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,25 +27,22 @@
 
 namespace {
 
-bool IsBlank(char c)
+// The blanks that surround a line, a name and a value.
+constexpr QByteArrayView Blanks(" \t\r\x1a", 4);
+
+bool NotBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\x1a';
+    return !Blanks.contains(c);
 }
 
 qsizetype LeadingBlanks(QByteArrayView text)
 {
-    qsizetype count = 0;
-    while (count < text.size() && IsBlank(text[count]))
-        ++count;
-    return count;
+    return std::find_if(text.begin(), text.end(), NotBlank) - text.begin();
 }
 
 qsizetype TrailingBlanks(QByteArrayView text)
 {
-    qsizetype count = 0;
-    while (count < text.size() && IsBlank(text[text.size() - 1 - count]))
-        ++count;
-    return count;
+    return std::find_if(text.rbegin(), text.rend(), NotBlank) - text.rbegin();
 }
 
 QByteArray Trimmed(QByteArrayView text)
@@ -58,11 +56,15 @@ bool SameName(QByteArrayView a, QByteArrayView b)
     return Trimmed(a).toLower() == Trimmed(b).toLower();
 }
 
+// A value between a pair of the same quote, " or ', reads without the pair; a
+// lone quote is no pair.
 QByteArray Unquoted(const QByteArray& value)
 {
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front();
-    return quoted ? value.sliced(1, value.size() - 2) : value;
+    for (const char quote : {'"', '\''}) {
+        if (value.size() > 1 && value.startsWith(quote) && value.endsWith(quote))
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
 }
 
 struct Line

@@ -1,7 +1,7 @@
 // Loads the input as a sound list and compares the entries with the list file's
 // rules, written here in their plainest form.
 
-#include "tests/LoadedList.h"
+#include "tests/support/LoadedList.h"
 
 #include <QByteArrayList>
 #include <cstdint>

@@ -29,7 +29,6 @@ TForm1::TForm1(QWidget* parent) : TForm(parent), Timer1(new TTimer(this))
     Bind(this, &TForm::Resize, this, &TForm1::FormResize);
     Bind(this, &TForm::Click, this, &TForm1::Image1DblClick);
     Bind(this, &TForm::Closing, this, &TForm1::FormClose);
-    FormCreate();
 }
 
 void TForm1::FormCreate()

@@ -10,7 +10,6 @@ TForm2::TForm2(QWidget* parent) : TForm(parent)
 {
     setupUi(this);
     Bind(Button1, &TButton::clicked, this, &TForm2::Button1Click);
-    FormCreate();
 }
 
 void TForm2::FormCreate()

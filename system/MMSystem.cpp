@@ -4,7 +4,7 @@
 
 #include <QGuiApplication>
 
-void sndPlaySound(const char* name, unsigned flags)
+void SystemSound(const char* name, unsigned flags)
 {
     Q_ASSERT(flags == SND_ASYNC);
     // Made on first use; at the program's end it stops the sound and joins its worker.

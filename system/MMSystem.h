@@ -7,4 +7,7 @@ constexpr unsigned SND_ASYNC = 0x0001;
 // of the desktop's sound theme; a name that plays nothing gives the default
 // sound. The sound still playing from the previous call stops. Without a sound
 // server nothing plays. SND_ASYNC is the one way of playing there is.
-void sndPlaySound(const char* name, unsigned flags);
+void SystemSound(const char* name, unsigned flags);
+
+// Where the program hands its sounds over; tests put in a player of their own.
+inline void (*sndPlaySound)(const char* name, unsigned flags) = SystemSound;

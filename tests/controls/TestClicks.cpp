@@ -1,8 +1,8 @@
-#include "TestMain.h"
 #include "controls/Form.h"
 #include "controls/Gauge.h"
 #include "controls/Image.h"
 #include "controls/Label.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 

@@ -1,8 +1,8 @@
-#include "BoxWatcher.h"
-#include "TestMain.h"
 #include "controls/EventBinding.h"
 #include "controls/Timer.h"
 #include "files/Exception.h"
+#include "support/BoxWatcher.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

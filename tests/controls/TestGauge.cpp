@@ -1,5 +1,5 @@
-#include "TestMain.h"
 #include "controls/Gauge.h"
+#include "support/TestMain.h"
 
 #include <QImage>
 

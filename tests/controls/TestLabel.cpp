@@ -1,6 +1,6 @@
-#include "TestMain.h"
 #include "controls/Form.h"
 #include "controls/Label.h"
+#include "support/TestMain.h"
 
 namespace {
 

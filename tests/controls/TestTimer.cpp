@@ -1,18 +1,8 @@
-#include "TestMain.h"
 #include "controls/Timer.h"
+#include "support/PinnedClock.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
-
-namespace {
-
-TTimeOfDay Pinned{};
-
-TTimeOfDay PinnedClock()
-{
-    return Pinned;
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(TTimeOfDay)
 
@@ -21,8 +11,6 @@ class TestTimer : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { GetTime = SystemClock; }
-
     void nextTickFallsOnTheNextWholeInterval_data()
     {
         QTest::addColumn<int>("interval");
@@ -45,8 +33,7 @@ private slots:
 
     void firstTickAfterOneIntervalThenOnTheClock()
     {
-        Pinned = {10, 0, 0, 374};
-        GetTime = PinnedClock;
+        PinnedClock clock({10, 0, 0, 374});
         TTimer timer;
         auto* schedule = timer.findChild<QTimer*>();
         QVERIFY(schedule);
@@ -60,7 +47,7 @@ private slots:
         QCOMPARE(schedule->interval(), 626);
 
         // The clock was set meanwhile: the next tick goes by it.
-        Pinned = {10, 0, 42, 918};
+        clock.set({10, 0, 42, 918});
         QVERIFY(ticks.wait(10000));
         QCOMPARE(schedule->interval(), 82);
         QVERIFY(schedule->isActive());

@@ -5,6 +5,7 @@ Everything started here is stopped when the `with` block ends, also when a test
 fails. Nothing here touches the user's own display, sound server or files.
 """
 
+import itertools
 import os
 import re
 import shutil
@@ -17,6 +18,10 @@ import unittest
 
 ORBIPHON = os.environ.get("ORBIPHON", "")
 TIMEOUT = 30.0
+# Two places on the panel's badge far enough apart that a click on one right
+# after a click on the other is no double click.
+BADGE_SPOTS = ((60, 30), (96, 70))
+NEW_STREAM = re.compile(r"Event 'new' on sink-input #\d+")
 
 
 def wait_for(condition, what, timeout=TIMEOUT, interval=0.02):
@@ -29,6 +34,12 @@ def wait_for(condition, what, timeout=TIMEOUT, interval=0.02):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
         time.sleep(interval)
+
+
+def make_tone(path, seconds=30):
+    """A quiet sine tone, long enough to be seen playing."""
+    subprocess.run(["sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "-e", "signed-integer",
+                    path, "synth", str(seconds), "sine", "440", "vol", "0.05"], check=True)
 
 
 class Desktop:
@@ -131,6 +142,16 @@ class Desktop:
         return [dict(re.findall(r'^\s+([\w.]+) = "(.*)"$', block, flags=re.M), number=int(number))
                 for number, block in zip(blocks[::2], blocks[1::2])]
 
+    def wait_playing(self, key, value, after=-1, **env):
+        """Waits until the one stream playing is that sound, started after stream
+        number `after`; the sound before it has stopped. Returns its number."""
+        def started():
+            streams = self.sink_inputs(**env)
+            if len(streams) == 1 and streams[0].get(key) == value and streams[0]["number"] > after:
+                return streams[0]
+            return None
+        return wait_for(started, f"only {key} {value!r} playing")["number"]
+
     # -- environment and tools ------------------------------------------------
 
     def _base_env(self):
@@ -220,6 +241,7 @@ class Panel:
         self.desktop = desktop
         self.process = process
         self.window = window
+        self._badge_spots = itertools.cycle(BADGE_SPOTS)
 
     def close(self):
         """Closes the panel through the window manager (openbox's Alt+F4)."""
@@ -230,15 +252,24 @@ class Panel:
     def alive(self):
         return self.process.poll() is None
 
+    def badge_spot(self):
+        """The next of the badge's spots, taken in turn."""
+        return next(self._badge_spots)
+
+    def click_badge(self, repeat=1):
+        self.desktop.click(self.window, *self.badge_spot(), repeat=repeat)
+
 
 class ServerLog:
-    """The sound server's events, as `pactl subscribe` reports them."""
+    """The sound server's events, as `pactl subscribe` reports them, each with
+    the moment it was read (monotonic ns)."""
 
     def __init__(self, desktop, **env):
         self.env = desktop.env(**env)
-        self.lines = []
+        self._events = []
         self._lock = threading.Lock()
-        self._process = subprocess.Popen(["pactl", "subscribe"], env=self.env,
+        # Line-buffered, so that each event is read when the server sends it.
+        self._process = subprocess.Popen(["stdbuf", "-oL", "pactl", "subscribe"], env=self.env,
                                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                          stdin=subprocess.DEVNULL, text=True)
         self._reader = threading.Thread(target=self._read, daemon=True)
@@ -247,8 +278,13 @@ class ServerLog:
 
     def _read(self):
         for line in self._process.stdout:
+            seen = time.monotonic_ns()
             with self._lock:
-                self.lines.append(line.strip())
+                self._events.append((seen, line.strip()))
+
+    def _lines(self):
+        with self._lock:
+            return [line for _, line in self._events]
 
     def close(self):
         self._process.terminate()
@@ -265,13 +301,20 @@ class ServerLog:
             markers.append(subprocess.run(
                 ["pactl", "load-module", "module-null-source"], env=self.env,
                 capture_output=True, text=True, check=True).stdout.strip())
-            with self._lock:
-                return any(f"Event 'new' on module #{marker}" in self.lines for marker in markers)
+            lines = self._lines()
+            return any(f"Event 'new' on module #{marker}" in lines for marker in markers)
         wait_for(marked, "the server's events")
 
     def new_sink_inputs(self):
-        with self._lock:
-            return [line for line in self.lines if line.startswith("Event 'new' on sink-input")]
+        return [line for line in self._lines() if NEW_STREAM.fullmatch(line)]
+
+    def wait_new_stream(self, since_ns, timeout=TIMEOUT):
+        """When the first playback stream after `since_ns` appeared."""
+        def seen():
+            with self._lock:
+                return next((seen for seen, line in self._events
+                             if seen >= since_ns and NEW_STREAM.fullmatch(line)), None)
+        return wait_for(seen, "a new playback stream", timeout)
 
 
 def _regex(text):

@@ -6,7 +6,6 @@ import unittest
 from harness import DesktopTest, ServerLog, wait_for
 
 DIALOG = "Orbiphon [Console]"
-BADGE = (78, 50)
 FREE_SURFACE = (3, 3)
 OTHER_FREE_SURFACE = (150, 60)  # a click here right after one there is no double click
 LABEL = (78, 104)
@@ -74,7 +73,7 @@ class ClicksBesideTheSurfaceTest(DesktopTest):
         self.desktop.click(panel.window, *METER)
         # The panel handles its clicks in order, and a dialog would take its input:
         # once the badge's sound starts, the two clicks before it opened nothing.
-        self.desktop.click(panel.window, *BADGE)
+        panel.click_badge()
         wait_for(server.new_sink_inputs, "the badge's sound")
         self.assertEqual(self.desktop.windows(DIALOG), [])
 

@@ -1,18 +1,13 @@
 """Whatever the lines of sounds.lst hold, a click on the badge plays a sound, and
 no line is ever run as a command."""
 
-import itertools
 import os
 import random
 import shutil
-import subprocess
 import unittest
 
-from harness import ORBIPHON, DesktopTest, wait_for
+from harness import ORBIPHON, DesktopTest, make_tone
 
-# Two places on the badge far enough apart that a click on one right after a
-# click on the other is no double click.
-BADGE_SPOTS = ((60, 30), (96, 70))
 
 
 class HostileListTest(DesktopTest):
@@ -28,14 +23,11 @@ class HostileListTest(DesktopTest):
         data = os.path.join(root, "data")
         stereo = os.path.join(data, "sounds", "freedesktop", "stereo")
         os.makedirs(stereo)
-        subprocess.run(["sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "-e", "signed-integer",
-                        os.path.join(stereo, "bell.wav"), "synth", "30", "sine", "440",
-                        "vol", "0.05"], check=True)
+        make_tone(os.path.join(stereo, "bell.wav"))
         # Where a command run from the panel would leave its files.
         self.cwd = os.path.join(root, "cwd")
         os.makedirs(self.cwd)
         self.panel = self.desktop.start_panel(self.program, cwd=self.cwd, XDG_DATA_HOME=data)
-        self.spots = itertools.cycle(BADGE_SPOTS)
         self.stream = -1
 
     def write_list(self, contents):
@@ -45,15 +37,8 @@ class HostileListTest(DesktopTest):
     def click_plays_the_default_sound(self):
         """Clicks the badge and waits until the one stream playing is the default
         sound, started by this click."""
-        self.desktop.click(self.panel.window, *next(self.spots))
-
-        def started():
-            streams = self.desktop.sink_inputs()
-            if (len(streams) == 1 and streams[0].get("event.id") == "bell"
-                    and streams[0]["number"] > self.stream):
-                return streams[0]
-            return None
-        self.stream = wait_for(started, "the default sound from the click")["number"]
+        self.panel.click_badge()
+        self.stream = self.desktop.wait_playing("event.id", "bell", after=self.stream)
 
     def test_names_are_never_run(self):
         marks = os.path.join(self.desktop.root, "marks")

@@ -6,7 +6,7 @@ import shutil
 import subprocess
 import unittest
 
-from harness import DesktopTest, ServerLog
+from harness import DesktopTest, ServerLog, make_tone
 
 SOAK_PANEL = os.environ.get("SOAK_PANEL", "")
 
@@ -21,8 +21,7 @@ class SoakTest(DesktopTest):
         os.makedirs(folder)
         program = shutil.copy(SOAK_PANEL, folder)
         tone = os.path.join(self.desktop.root, "tone.wav")
-        subprocess.run(["sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "-e", "signed-integer",
-                        tone, "synth", "0.2", "sine", "440", "vol", "0.05"], check=True)
+        make_tone(tone, seconds=0.2)
         with open(os.path.join(folder, "sounds.lst"), "wb") as list_file:
             list_file.write(b"\r\n".join([b"bell", b"dialog-information", b"SystemExclamation",
                                           tone.encode(), b"no such sound", b"/no/such/file.wav",

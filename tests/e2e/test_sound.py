@@ -1,25 +1,15 @@
 """A click on the badge plays a sound through a real PulseAudio server."""
 
-import itertools
 import os
-import re
 import shutil
 import subprocess
 import unittest
 
-from harness import ORBIPHON, TIMEOUT, DesktopTest, ServerLog, wait_for
+from harness import ORBIPHON, TIMEOUT, DesktopTest, ServerLog, make_tone, wait_for
 
-# Two places on the badge far enough apart that a click on one right after a
-# click on the other is no double click.
-BADGE_SPOTS = ((60, 30), (96, 70))
 THEME = "/usr/share/sounds/freedesktop/stereo"
 # Events of a sound theme of the test's own, long enough to be seen playing.
 LONG_EVENTS = ("bell", "dialog-information", "dialog-warning")
-
-
-def make_sound(path, seconds=30):
-    subprocess.run(["sox", "-n", "-r", "8000", "-c", "1", "-b", "16", "-e", "signed-integer",
-                    path, "synth", str(seconds), "sine", "440", "vol", "0.05"], check=True)
 
 
 class SoundTest(DesktopTest):
@@ -37,13 +27,12 @@ class SoundTest(DesktopTest):
         stereo = os.path.join(self.data, "sounds", "freedesktop", "stereo")
         os.makedirs(stereo)
         for event in LONG_EVENTS:
-            make_sound(os.path.join(stereo, event + ".wav"))
+            make_tone(os.path.join(stereo, event + ".wav"))
         self.tone = os.path.join(root, "tone.wav")
-        make_sound(self.tone)
+        make_tone(self.tone)
         self.decoy = os.path.join(root, "decoy.wav")
-        make_sound(self.decoy)
+        make_tone(self.decoy)
         self.write_list(self.cwd, self.decoy.encode())
-        self.spots = itertools.cycle(BADGE_SPOTS)
 
     def make_folder(self, name):
         path = os.path.join(self.desktop.root, name)
@@ -63,27 +52,6 @@ class SoundTest(DesktopTest):
         self.addCleanup(log.close)
         return log
 
-    def click_badge(self, panel, repeat=1):
-        self.desktop.click(panel.window, *next(self.spots), repeat=repeat)
-
-    def playing(self, **env):
-        """The streams playing on the server: their numbers and properties."""
-        listing = subprocess.run(["pactl", "list", "sink-inputs"], env=self.desktop.env(**env),
-                                 capture_output=True, text=True, check=True).stdout
-        blocks = re.split(r"^Sink Input #(\d+)$", listing, flags=re.M)[1:]
-        return [dict(re.findall(r'^\s+([\w.]+) = "(.*)"$', block, flags=re.M), number=int(number))
-                for number, block in zip(blocks[::2], blocks[1::2])]
-
-    def wait_playing(self, key, value, after=-1, **env):
-        """Waits until the one stream playing is that sound, started after stream
-        number `after`; the sound before it has stopped. Returns its number."""
-        def started():
-            streams = self.playing(**env)
-            if len(streams) == 1 and streams[0].get(key) == value and streams[0]["number"] > after:
-                return streams[0]
-            return None
-        return wait_for(started, f"only {key} {value!r} playing")["number"]
-
     def test_fresh_build_plays_from_its_shipped_list(self):
         shipped = os.path.join(os.path.dirname(ORBIPHON), "sounds.lst")
         with open(shipped) as list_file:
@@ -91,7 +59,7 @@ class SoundTest(DesktopTest):
                 self.assertTrue(os.path.exists(os.path.join(THEME, entry + ".oga")), entry)
         log = self.log()
         panel = self.desktop.start_panel(cwd=self.cwd)
-        self.click_badge(panel)
+        panel.click_badge()
         wait_for(log.new_sink_inputs, "a stream from the panel")
 
     def test_entries_reach_the_server(self):
@@ -112,22 +80,22 @@ class SoundTest(DesktopTest):
         for name, entry, key, value in cases:
             with self.subTest(name):
                 self.write_list(self.folder, entry)
-                self.click_badge(panel)
-                stream = self.wait_playing(key, value, after=stream)
+                panel.click_badge()
+                stream = self.desktop.wait_playing(key, value, after=stream)
 
     def test_copied_program_reads_the_list_beside_itself(self):
         self.write_list(self.folder, self.tone.encode())
         panel = self.start()
-        self.click_badge(panel)
-        self.wait_playing("media.filename", self.tone)
+        panel.click_badge()
+        self.desktop.wait_playing("media.filename", self.tone)
 
     def test_press_released_outside_plays_nothing(self):
         self.write_list(self.folder, self.tone.encode())
         log = self.log()
         panel = self.start()
-        self.click_badge(panel)
+        panel.click_badge()
         wait_for(lambda: len(log.new_sink_inputs()) == 1, "the click's sound")
-        self.desktop.xdotool("mousemove", "--window", panel.window, *next(self.spots))
+        self.desktop.xdotool("mousemove", "--window", panel.window, *panel.badge_spot())
         self.desktop.xdotool("mousedown", 1)
         self.desktop.xdotool("mousemove", 900, 700)
         self.desktop.xdotool("mouseup", 1)
@@ -140,9 +108,9 @@ class SoundTest(DesktopTest):
         self.write_list(self.folder, self.tone.encode())
         log = self.log()
         panel = self.start()
-        self.click_badge(panel)
+        panel.click_badge()
         wait_for(lambda: len(log.new_sink_inputs()) == 1, "the first click's sound")
-        self.click_badge(panel, repeat=2)
+        panel.click_badge(repeat=2)
         self.assertEqual(panel.close(), 0)
         log.sync()
         self.assertEqual(len(log.new_sink_inputs()), 2)
@@ -150,15 +118,15 @@ class SoundTest(DesktopTest):
     def test_closing_while_a_sound_plays_ends_cleanly(self):
         self.write_list(self.folder, self.tone.encode())
         panel = self.start()
-        self.click_badge(panel)
-        self.wait_playing("media.filename", self.tone)
+        panel.click_badge()
+        self.desktop.wait_playing("media.filename", self.tone)
         self.assertEqual(panel.close(), 0)
-        wait_for(lambda: not self.playing(), "the sound to stop")
+        wait_for(lambda: not self.desktop.sink_inputs(), "the sound to stop")
 
     def test_missing_list_shows_the_box(self):
         folder = self.make_folder("100%s %d %n")
         panel = self.start(shutil.copy(ORBIPHON, folder))
-        self.click_badge(panel)
+        panel.click_badge()
         box = wait_for(lambda: [window for window in self.desktop.windows("Orbiphon")
                                 if window != panel.window], "the message box")[0]
         self.desktop.xdotool("windowactivate", "--sync", box)
@@ -166,7 +134,7 @@ class SoundTest(DesktopTest):
         wait_for(lambda: self.desktop.windows("Orbiphon") == [panel.window],
                  "the message box to close")
         self.assertTrue(panel.alive())
-        self.assertEqual(self.playing(), [])
+        self.assertEqual(self.desktop.sink_inputs(), [])
 
     def start_server(self, folder):
         """A sound server of the test's own, on a socket in `folder`."""
@@ -190,17 +158,17 @@ class SoundTest(DesktopTest):
         late = {"PULSE_SERVER": "unix:" + os.path.join(folder, "native")}
         self.write_list(self.folder, self.tone.encode())
         panel = self.start(**late)
-        self.click_badge(panel)
+        panel.click_badge()
 
         server = self.start_server(folder)
-        self.click_badge(panel)
-        self.wait_playing("media.filename", self.tone, **late)
+        panel.click_badge()
+        self.desktop.wait_playing("media.filename", self.tone, **late)
 
         server.terminate()
         server.wait(timeout=TIMEOUT)
         self.start_server(folder)
-        self.click_badge(panel)
-        self.wait_playing("media.filename", self.tone, **late)
+        panel.click_badge()
+        self.desktop.wait_playing("media.filename", self.tone, **late)
         # The silent first click showed no message box.
         self.assertEqual(self.desktop.windows("Orbiphon"), [panel.window])
 

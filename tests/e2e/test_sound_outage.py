@@ -1,13 +1,11 @@
 """The sound server goes away while the panel runs and comes back."""
 
-import itertools
 import os
 import shutil
 import unittest
 
 from harness import ORBIPHON, DesktopTest, ServerLog, wait_for
 
-BADGE_SPOTS = ((60, 30), (96, 70))
 FREE_SURFACE = (3, 3)
 DIALOG = "Orbiphon [Console]"
 
@@ -21,16 +19,15 @@ class SoundOutageTest(DesktopTest):
         program = shutil.copy(ORBIPHON, folder)
         with open(os.path.join(folder, "sounds.lst"), "wb") as list_file:
             list_file.write(b"bell\r\n")
-        spots = itertools.cycle(BADGE_SPOTS)
         log = ServerLog(self.desktop)
         panel = self.desktop.start_panel(program)
-        self.desktop.click(panel.window, *next(spots))
+        panel.click_badge()
         wait_for(log.new_sink_inputs, "the sound of the first click")
         log.close()
 
         self.desktop.stop_sound_server()
         for _ in range(3):
-            self.desktop.click(panel.window, *next(spots))
+            panel.click_badge()
         # The panel handles its input in order: the dialog opening shows that
         # it has taken the clicks and still answers.
         self.desktop.click(panel.window, *FREE_SURFACE)
@@ -44,7 +41,7 @@ class SoundOutageTest(DesktopTest):
         log = ServerLog(self.desktop)
         self.addCleanup(log.close)
         self.assertEqual(log.new_sink_inputs(), [], "clicks of the outage played later")
-        self.desktop.click(panel.window, *next(spots))
+        panel.click_badge()
         wait_for(log.new_sink_inputs, "the sound of a click after the outage")
         self.assertEqual(panel.close(), 0)
         log.sync()

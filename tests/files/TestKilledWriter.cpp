@@ -1,5 +1,5 @@
-#include "TestMain.h"
 #include "files/ProfileFile.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,12 @@
-#include "TestMain.h"
 #include "files/ProfileFile.h"
+#include "support/TestMain.h"
+#include "support/Tmpfs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <grp.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -72,41 +71,6 @@ private:
     const bool root_;
     std::vector<gid_t> groups_;
     bool active_ = false;
-};
-
-// A small tmpfs, mounted for as long as it lives; only root can have one.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString& at)
-        : at_(QFile::encodeName(at)),
-          mounted_(geteuid() == 0 && mount("tmpfs", at_.constData(), "tmpfs", 0, "size=64k") == 0)
-    {
-    }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            umount(at_.constData());
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool Mounted() const { return mounted_; }
-
-    // Writes a file until the disk has no room left.
-    void Fill() const
-    {
-        const int fd = open((at_ + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
-        QVERIFY(fd >= 0);
-        const QByteArray block(4096, 'x');
-        while (write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
-        }
-        close(fd);
-    }
-
-private:
-    const QByteArray at_;
-    const bool mounted_;
 };
 
 } // namespace
@@ -405,12 +369,12 @@ private slots:
     void fullDisk()
     {
         QVERIFY(QDir().mkpath(settings_));
-        const SmallDisk disk(settings_);
-        if (!disk.Mounted())
+        const Tmpfs disk(settings_);
+        if (!disk.mounted())
             QSKIP("a small disk needs root");
         const QByteArray contents = "; mine\n[Options]\nStayOnTop=0\n";
         Store(contents);
-        disk.Fill();
+        disk.fill();
 
         QVERIFY(!Write("1"));
         QCOMPARE(Stored(), contents);

@@ -1,5 +1,5 @@
-#include "LoadedList.h"
-#include "TestMain.h"
+#include "support/LoadedList.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <sys/stat.h>

@@ -4,11 +4,11 @@
 // every five minutes, and the real ticks in between. Resident memory and the
 // memory held in allocations are measured after the first tenth and at the end.
 // Run under a real X server and sound server, built with AddressSanitizer.
-#include "TestMain.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
-#include "system/Clock.h"
-#include "system/HeapInfo.h"
+#include "support/MemInfoFixture.h"
+#include "support/PinnedClock.h"
+#include "support/TestMain.h"
 #include "system/TimeFormat.h"
 
 #include <QFile>
@@ -27,7 +27,7 @@ constexpr long AllocatedGrowthLimitKiB = 1024;
 
 int simulatedSeconds = 0;
 
-TTimeOfDay SimulatedClock()
+TTimeOfDay SimulatedTime()
 {
     const int second = simulatedSeconds % 86400;
     return {static_cast<std::uint16_t>(second / 3600), static_cast<std::uint16_t>(second / 60 % 60),
@@ -57,19 +57,10 @@ class SoakPanel : public QObject
 {
     Q_OBJECT
 
-    QByteArray meminfo_ = QFile::encodeName(SettingsFolder() + QStringLiteral("/meminfo"));
+    MemInfoFixture meminfo_;
+    PinnedClock clock_{SimulatedTime()};
     int clicks_ = 0;
     int confirmations_ = 0;
-
-    // Memory figures whose smaller percentage changes every simulated second.
-    void WriteFigures() const
-    {
-        QFile file(QFile::decodeName(meminfo_));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArrayLiteral("MemTotal: 1000 kB\nMemAvailable: ") +
-                   QByteArray::number(simulatedSeconds % 101 * 10) +
-                   " kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n");
-    }
 
     // Opens the dialog with a click on the free surface, turns the choice over
     // and confirms it: the setting is written and the panel's window made anew.
@@ -87,7 +78,9 @@ class SoakPanel : public QObject
     {
         for (int second = 0; second < seconds; ++second) {
             ++simulatedSeconds;
-            WriteFigures();
+            clock_.set(SimulatedTime());
+            // The free memory's percentage changes every simulated second.
+            meminfo_.writeFigures(simulatedSeconds % 101, 100);
             Form1->Timer1Timer();
             if (simulatedSeconds % 2 == 0) {
                 QTest::mouseClick(Form1->Image1, Qt::LeftButton);
@@ -102,17 +95,9 @@ class SoakPanel : public QObject
 private slots:
     void initTestCase()
     {
-        MemInfoPath = meminfo_.constData();
-        GetTime = SimulatedClock;
         CreateForms();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    }
-
-    void cleanupTestCase()
-    {
-        GetTime = SystemClock;
-        MemInfoPath = "/proc/meminfo";
     }
 
     void runsWithoutGrowing()
@@ -134,7 +119,7 @@ private slots:
         QCOMPARE_GT(residentAtStart, 0);
         QCOMPARE_LE(residentAtEnd - residentAtStart, ResidentGrowthLimitKiB);
         QCOMPARE_LE(allocatedAtEnd - allocatedAtStart, AllocatedGrowthLimitKiB);
-        QCOMPARE(Form1->Label1->text(), TimeToStr(SimulatedClock()));
+        QCOMPARE(Form1->Label1->text(), TimeToStr(SimulatedTime()));
     }
 };
 

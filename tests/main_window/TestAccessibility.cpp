@@ -1,6 +1,9 @@
-#include "TestMain.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
+#include "support/MemInfoFixture.h"
+#include "support/PinnedClock.h"
+#include "support/TestMain.h"
+#include "system/TimeFormat.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -70,10 +73,17 @@ private slots:
         QVERIFY(Accessible(Form1->Image1)->text(QAccessible::Description).contains("sounds.lst"));
     }
 
-    void timeTextFollowsTheClock()
+    void tickTellsTimeAndFreeResources()
     {
-        Form1->Label1->setText(QStringLiteral("07:05:09"));
-        QCOMPARE(Accessible(Form1->Label1)->text(QAccessible::Name), QStringLiteral("07:05:09"));
+        constexpr TTimeOfDay time{7, 5, 9, 0};
+        const PinnedClock clock(time);
+        const MemInfoFixture meminfo;
+        meminfo.writeFigures(37, 80);
+        Form1->Timer1Timer();
+        QCOMPARE(Accessible(Form1->Label1)->text(QAccessible::Name), TimeToStr(time));
+        QAccessibleInterface* meter = Accessible(Form1->Gauge1);
+        QCOMPARE(meter->valueInterface()->currentValue().toInt(), 37);
+        QCOMPARE(meter->text(QAccessible::Value), QStringLiteral("37%"));
     }
 
     void meterReadsAsItsPercentage_data()

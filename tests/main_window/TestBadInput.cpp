@@ -1,9 +1,10 @@
-#include "BoxWatcher.h"
-#include "TestMain.h"
 #include "files/StringList.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
-#include "system/HeapInfo.h"
+#include "support/BoxWatcher.h"
+#include "support/MemInfoFixture.h"
+#include "support/TestMain.h"
+#include "support/Tmpfs.h"
 
 #include <QAbstractButton>
 #include <QDirIterator>
@@ -13,7 +14,6 @@
 #include <QTimer>
 #include <fcntl.h>
 #include <memory>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,48 +21,6 @@ namespace {
 
 const QString CannotWrite = QStringLiteral("Kann nicht nach ORBIPHON.INI schreiben.");
 constexpr qint64 MiB = 1024 * 1024;
-
-// A tmpfs mounted for as long as it lives; only root can have one.
-class Tmpfs
-{
-public:
-    Tmpfs(const QString& at, const QByteArray& options)
-        : at_(QFile::encodeName(at)), options_(options),
-          mounted_(QDir().mkpath(at) &&
-                   mount("tmpfs", at_.constData(), "tmpfs", 0, options_.constData()) == 0)
-    {
-    }
-    ~Tmpfs()
-    {
-        if (mounted_)
-            umount(at_.constData());
-    }
-    Tmpfs(const Tmpfs&) = delete;
-    Tmpfs& operator=(const Tmpfs&) = delete;
-
-    bool Mounted() const { return mounted_; }
-
-    bool MakeReadOnly() const
-    {
-        return mount("tmpfs", at_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                     options_.constData()) == 0;
-    }
-
-    // Writes a file until the disk has no room left.
-    void Fill() const
-    {
-        QFile filler(QFile::decodeName(at_ + "/filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) > 0 && filler.flush()) {
-        }
-    }
-
-private:
-    const QByteArray at_;
-    const QByteArray options_;
-    const bool mounted_;
-};
 
 // Every entry below the folder: its kind, and a file's bytes or a link's target.
 QMap<QString, QByteArray> Snapshot(const QString& folder)
@@ -138,7 +96,6 @@ class TestBadInput : public QObject
 
     QTemporaryDir root_;
     QString rowFolder_;
-    QByteArray meminfo_;
 
     static QString ListPath()
     {
@@ -168,11 +125,7 @@ private slots:
         Form1->SetFormStyle(TFormStyle::fsNormal);
     }
 
-    void cleanup()
-    {
-        QFile::remove(ListPath());
-        MemInfoPath = "/proc/meminfo";
-    }
+    void cleanup() { QFile::remove(ListPath()); }
 
     void soundListThatIsNoList_data()
     {
@@ -280,8 +233,8 @@ private slots:
             qputenv("XDG_CONFIG_HOME",
                     QFile::encodeName(rowFolder_ + QStringLiteral("/file/config")));
         } else if (kind.contains(u"mount") || kind == u"full disk") {
-            disk = std::make_unique<Tmpfs>(SettingsPath(QString()), "size=64k");
-            if (!disk->Mounted())
+            disk = std::make_unique<Tmpfs>(SettingsPath(QString()));
+            if (!disk->mounted())
                 QSKIP("a disk of the test's own needs root");
             if (kind == u"folder on a read-only mount")
                 qputenv("XDG_CONFIG_HOME",
@@ -289,9 +242,9 @@ private slots:
             else
                 Store(SettingsPath(), contents);
             if (kind == u"full disk")
-                disk->Fill();
+                disk->fill();
             else
-                QVERIFY(disk->MakeReadOnly());
+                QVERIFY(disk->makeReadOnly());
         } else {
             Store(SettingsPath(), contents);
         }
@@ -367,19 +320,15 @@ private slots:
     void unreadableMemoryFiguresKeepTheMeter()
     {
         QFETCH(bool, folder);
-        const QString readable = rowFolder_ + QStringLiteral("/meminfo");
-        Store(readable,
-              "MemTotal: 1000 kB\nMemAvailable: 420 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n");
-        meminfo_ = QFile::encodeName(readable);
-        MemInfoPath = meminfo_.constData();
+        const MemInfoFixture meminfo;
+        meminfo.writeFigures(42, 100);
         Form1->Timer1Timer();
         QCOMPARE(Form1->Gauge1->Progress(), 42);
 
-        const QString unreadable = rowFolder_ + QStringLiteral("/unreadable");
         if (folder)
-            QVERIFY(QDir().mkpath(unreadable));
-        meminfo_ = QFile::encodeName(unreadable);
-        MemInfoPath = meminfo_.constData();
+            meminfo.makeFolder();
+        else
+            meminfo.remove();
         Form1->Label1->clear();
         Form1->Timer1Timer();
         QVERIFY(!Form1->Label1->text().isEmpty());

@@ -1,22 +1,15 @@
-#include "TestMain.h"
 #include "controls/EventBinding.h"
 #include "files/Exception.h"
 #include "main_window/Unit1.h"
+#include "support/MemInfoFixture.h"
+#include "support/PinnedClock.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
-
-TTimeOfDay Pinned{7, 5, 9, 0};
-
-TTimeOfDay PinnedClock()
-{
-    return Pinned;
-}
 
 // Counts the paint events a control receives.
 class PaintCounter : public QObject
@@ -40,51 +33,22 @@ class TestClockAndMeter : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QByteArray meminfoPath;
-
-    // Memory figures whose two percentages are `user` and `gdi`.
-    void WriteFigures(int user, int gdi)
-    {
-        QFile file(QString::fromLocal8Bit(meminfoPath));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QStringLiteral("MemTotal: 1000 kB\nMemAvailable: %1 kB\nSwapTotal: 1000 kB\n"
-                                  "SwapFree: %2 kB\n")
-                       .arg(user * 10)
-                       .arg(gdi * 10)
-                       .toLatin1());
-    }
-
-    void WriteGarbage()
-    {
-        QFile file(QString::fromLocal8Bit(meminfoPath));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("MemTotal: ?\n");
-    }
+    MemInfoFixture meminfo;
+    PinnedClock clock{{7, 5, 9, 0}};
 
 private slots:
     void initTestCase()
     {
-        meminfoPath = QFile::encodeName(folder.filePath(QStringLiteral("meminfo")));
-        MemInfoPath = meminfoPath.constData();
-        WriteFigures(63, 71);
-        GetTime = PinnedClock;
+        meminfo.writeFigures(63, 71);
         Application->CreateForm(Form1);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    }
-
-    void cleanupTestCase()
-    {
-        GetTime = SystemClock;
-        MemInfoPath = "/proc/meminfo";
     }
 
     void firstTickShowsTimeAndMeter()
     {
         QTRY_COMPARE_WITH_TIMEOUT(Form1->Label1->text(), QStringLiteral("07:05:09"), 10000);
         QCOMPARE(Form1->Gauge1->Progress(), 63);
-        QCOMPARE(HeapInfo.dwSize, 12u);
     }
 
     void meterShowsTheSmallerPercentage_data()
@@ -108,14 +72,14 @@ private slots:
         QFETCH(int, gdi);
         QFETCH(int, freeResources);
         QFETCH(int, meter);
-        WriteFigures(30, 40);
+        meminfo.writeFigures(30, 40);
         Form1->Timer1Timer();
         QCOMPARE(Form1->Gauge1->Progress(), 30);
 
         if (user < 0)
-            WriteGarbage();
+            meminfo.write("MemTotal: ?\n");
         else
-            WriteFigures(user, gdi);
+            meminfo.writeFigures(user, gdi);
         Form1->Timer1Timer();
         QCOMPARE(FreeResources, freeResources);
         QCOMPARE(Form1->Gauge1->Progress(), meter);
@@ -126,28 +90,28 @@ private slots:
     {
         PaintCounter label(Form1->Label1);
         PaintCounter meter(Form1->Gauge1);
-        WriteFigures(63, 71);
-        Pinned = {7, 5, 9, 0};
+        meminfo.writeFigures(63, 71);
+        clock.set({7, 5, 9, 0});
         Form1->Timer1Timer();
         QCoreApplication::processEvents();
 
         label.paints = 0;
         meter.paints = 0;
-        Pinned = {7, 5, 10, 0};
+        clock.set({7, 5, 10, 0});
         Form1->Timer1Timer();
         QTRY_COMPARE(label.paints, 1);
         QCOMPARE(meter.paints, 0);
 
         // A new value does repaint the meter.
-        WriteFigures(80, 45);
+        meminfo.writeFigures(80, 45);
         Form1->Timer1Timer();
         QTRY_COMPARE(meter.paints, 1);
-        Pinned = {7, 5, 9, 0};
+        clock.set({7, 5, 9, 0});
     }
 
     void ticksGoOnWhileAnErrorBoxIsOpen()
     {
-        WriteFigures(63, 71);
+        meminfo.writeFigures(63, 71);
         bool clockSet = false;
         bool shownWhileOpen = false;
         // Sets the clock once the box is open and closes the box when a tick has shown it.
@@ -160,7 +124,7 @@ private slots:
             if (!box)
                 return;
             if (!clockSet) {
-                Pinned = {8, 0, 0, 0};
+                clock.set({8, 0, 0, 0});
                 clockSet = true;
             } else if (Form1->Label1->text() == u"08:00:00") {
                 shownWhileOpen = true;
@@ -173,7 +137,7 @@ private slots:
         QTimer::singleShot(
             0, Form1, [] { CallHandler([] { throw Exception(QStringLiteral("Kein Zugriff")); }); });
         QTRY_VERIFY_WITH_TIMEOUT(shownWhileOpen, 10000);
-        Pinned = {7, 5, 9, 0};
+        clock.set({7, 5, 9, 0});
     }
 };
 

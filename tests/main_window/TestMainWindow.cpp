@@ -1,5 +1,5 @@
-#include "TestMain.h"
 #include "main_window/Unit1.h"
+#include "support/TestMain.h"
 
 class TestMainWindow : public QObject
 {

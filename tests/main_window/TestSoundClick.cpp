@@ -1,7 +1,7 @@
-#include "BoxWatcher.h"
-#include "TestMain.h"
 #include "main_window/Unit1.h"
-#include "system/Clock.h"
+#include "support/BoxWatcher.h"
+#include "support/PinnedClock.h"
+#include "support/TestMain.h"
 #include "system/MMSystem.h"
 #include "system/Random.h"
 
@@ -10,8 +10,7 @@
 #include <QTimer>
 
 namespace {
-// The sound player's seam: this definition stands in for the platform's one at
-// link time, so the test sees exactly what the handler hands over.
+// What the handler hands over to the sound player, exactly.
 struct Request
 {
     QByteArray name;
@@ -19,16 +18,13 @@ struct Request
 };
 QList<Request> requests;
 
-TTimeOfDay PinnedClock()
-{
-    return {9, 30, 15, 420};
-}
-} // namespace
-
-void sndPlaySound(const char* name, unsigned flags)
+void RecordSound(const char* name, unsigned flags)
 {
     requests.append({name, flags});
 }
+
+constexpr TTimeOfDay CreationTime{9, 30, 15, 420};
+} // namespace
 
 class TestSoundClick : public QObject
 {
@@ -37,14 +33,18 @@ class TestSoundClick : public QObject
 private slots:
     void initTestCase()
     {
-        GetTime = PinnedClock;
-        Application->CreateForm(Form1);
-        stateAtCreation = RandomState;
-        GetTime = SystemClock;
+        sndPlaySound = RecordSound;
+        {
+            const PinnedClock clock(CreationTime);
+            Application->CreateForm(Form1);
+            stateAtCreation = RandomState;
+        }
 
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
+
+    void cleanupTestCase() { sndPlaySound = SystemSound; }
 
     void init() { requests.clear(); }
 
@@ -52,9 +52,10 @@ private slots:
 
     void creationSetsTheGeneratorFromTheTimeOfDay()
     {
-        GetTime = PinnedClock;
-        Randomize();
-        GetTime = SystemClock;
+        {
+            const PinnedClock clock(CreationTime);
+            Randomize();
+        }
         QCOMPARE(stateAtCreation, RandomState);
         QVERIFY(stateAtCreation != 0);
     }

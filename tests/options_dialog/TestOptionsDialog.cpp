@@ -1,6 +1,6 @@
-#include "TestMain.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
+#include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QFile>

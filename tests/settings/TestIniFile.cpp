@@ -1,37 +1,11 @@
-#include "TestMain.h"
 #include "controls/EventBinding.h"
 #include "settings/IniFile.h"
+#include "support/BoxWatcher.h"
+#include "support/TestMain.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
-
-namespace {
-
-// Answers the next message box with OK and keeps its text.
-class MessageBoxAnswer : public QObject
-{
-public:
-    MessageBoxAnswer() { qApp->installEventFilter(this); }
-
-    QString text;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show) {
-            text = box->text();
-            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 class TestIniFile : public QObject
 {
@@ -168,11 +142,12 @@ private slots:
         Store(contents);
         QVERIFY(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::ReadGroup));
 
-        const MessageBoxAnswer box;
+        const BoxWatcher boxes;
         CallHandler([this] { iniFile_.WriteBool("Options", "StayOnTop", true); });
         QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner);
 
-        QCOMPARE(box.text, QStringLiteral("Kann nicht nach ORBIPHON.INI schreiben."));
+        QCOMPARE(boxes.texts,
+                 QStringList{QStringLiteral("Kann nicht nach ORBIPHON.INI schreiben.")});
         QCOMPARE(Stored(), contents);
     }
 };

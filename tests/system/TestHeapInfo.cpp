@@ -1,9 +1,6 @@
-#include "TestMain.h"
+#include "support/MemInfoFixture.h"
+#include "support/TestMain.h"
 #include "system/HeapInfo.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -24,8 +21,6 @@ class TestHeapInfo : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { MemInfoPath = "/proc/meminfo"; }
-
     void figuresGiveThePercentages_data()
     {
         QTest::addColumn<QByteArray>("meminfo");
@@ -110,13 +105,8 @@ private slots:
         QFETCH(bool, read);
         QFETCH(int, user);
         QFETCH(int, gdi);
-        QTemporaryDir folder;
-        QFile file(folder.filePath(QStringLiteral("meminfo")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(meminfo);
-        file.close();
-        const QByteArray path = QFile::encodeName(file.fileName());
-        MemInfoPath = path.constData();
+        const MemInfoFixture fixture;
+        fixture.write(meminfo);
 
         SYSHEAPINFO info = Previous;
         QCOMPARE(SystemHeapInfo(&info), read);
@@ -130,9 +120,7 @@ private slots:
 
     void missingFileLeavesTheRecord()
     {
-        QTemporaryDir folder;
-        const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("none")));
-        MemInfoPath = path.constData();
+        const MemInfoFixture fixture;
         SYSHEAPINFO info = Previous;
         QVERIFY(!SystemHeapInfo(&info));
         QVERIFY(info == Previous);
@@ -140,19 +128,13 @@ private slots:
 
     void unreadableFileIsOpenedAfreshLater()
     {
-        QTemporaryDir folder;
-        const QString name = folder.filePath(QStringLiteral("meminfo"));
-        const QByteArray path = QFile::encodeName(name);
-        MemInfoPath = path.constData();
-        QVERIFY(QDir().mkdir(name));
+        const MemInfoFixture fixture;
+        fixture.makeFolder();
         SYSHEAPINFO info = Previous;
         QVERIFY(!SystemHeapInfo(&info));
 
-        QVERIFY(QDir().rmdir(name));
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("MemTotal: 1000 kB\nMemAvailable: 420 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n");
-        file.close();
+        fixture.remove();
+        fixture.write("MemTotal: 1000 kB\nMemAvailable: 420 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n");
         QVERIFY(SystemHeapInfo(&info));
         QCOMPARE(info.wUserFreePercent, 42);
         QCOMPARE(info.wGDIFreePercent, 100);

@@ -1,5 +1,5 @@
-#include "TestMain.h"
-#include "system/Clock.h"
+#include "support/PinnedClock.h"
+#include "support/TestMain.h"
 #include "system/Random.h"
 
 #include <set>
@@ -57,14 +57,13 @@ private slots:
 
     void randomizeStartsFromTheTimeOfDay()
     {
-        GetTime = [] { return TTimeOfDay{13, 45, 30, 990}; };
+        PinnedClock clock({13, 45, 30, 990});
         Randomize();
         const std::uint32_t before = RandomState;
         Randomize();
         QCOMPARE(RandomState, before);
-        GetTime = [] { return TTimeOfDay{13, 45, 31, 0}; };
+        clock.set({13, 45, 31, 0});
         Randomize();
-        GetTime = SystemClock;
         QVERIFY(RandomState != before);
     }
 };

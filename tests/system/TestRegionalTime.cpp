@@ -1,4 +1,4 @@
-#include "TestMain.h"
+#include "support/TestMain.h"
 #include "system/TimeFormat.h"
 
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "TestMain.h"
+#include "support/TestMain.h"
 #include "system/SoundName.h"
 
 #include <QDir>
