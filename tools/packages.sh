@@ -1,4 +1,4 @@
-# Debian packages the build, the program and the tests need; sourced by ./run and ./test.
+# Debian packages the build, the program, the tests and the fuzzers need; sourced by the scripts.
 
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev libxcb1-dev)
 RUN_PACKAGES=(qt6-qpa-plugins libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core
@@ -8,6 +8,8 @@ TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-apps imagemagick
                lintian desktop-file-utils dpkg-dev file)
 # The end-to-end tests under Wayland compositors (ctest label `wayland`).
 WAYLAND_TEST_PACKAGES=(mutter kwin-wayland sway xwayland dbus xterm wmctrl iproute2)
+# The runtime package follows the release's default clang.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
