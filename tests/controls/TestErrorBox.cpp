@@ -3,6 +3,7 @@
 #include "files/Exception.h"
 #include "support/BoxWatcher.h"
 #include "support/TestMain.h"
+#include "support/TryNarrowing.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -57,7 +58,7 @@ private slots:
         Bind(&timer, &TTimer::Timer, &raiser, &Raiser::Raise);
         timer.SetInterval(1000);
         timer.SetEnabled(true);
-        QTRY_COMPARE_WITH_TIMEOUT(raiser.calls, 2, 10000);
+        LET_QTRY_NARROW(QTRY_COMPARE_WITH_TIMEOUT(raiser.calls, 2, 10000));
         QCOMPARE(boxes.texts.size(), 2);
     }
 

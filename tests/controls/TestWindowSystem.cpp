@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // Runs before any application object exists, as the choice does.
 class TestWindowSystem : public QObject
 {
@@ -14,30 +16,30 @@ private slots:
         QTest::addColumn<QByteArray>("display");
         QTest::addColumn<QByteArray>("chosen");
         QTest::addColumn<QByteArray>("platform");
-        QTest::newRow("Wayland with XWayland") << "wayland-0"_qba
-                                               << ":0"_qba
-                                               << ""_qba
-                                               << "xcb"_qba;
-        QTest::newRow("Wayland alone") << "wayland-0"_qba
-                                       << ""_qba
-                                       << ""_qba
-                                       << ""_qba;
-        QTest::newRow("X11 alone") << ""_qba
-                                   << ":0"_qba
-                                   << ""_qba
-                                   << ""_qba;
-        QTest::newRow("no display") << ""_qba
-                                    << ""_qba
-                                    << ""_qba
-                                    << ""_qba;
-        QTest::newRow("user chose Wayland") << "wayland-0"_qba
-                                            << ":0"_qba
-                                            << "wayland"_qba
-                                            << ""_qba;
-        QTest::newRow("user chose offscreen") << "wayland-0"_qba
-                                              << ":0"_qba
-                                              << "offscreen"_qba
-                                              << ""_qba;
+        QTest::newRow("Wayland with XWayland") << "wayland-0"_ba
+                                               << ":0"_ba
+                                               << ""_ba
+                                               << "xcb"_ba;
+        QTest::newRow("Wayland alone") << "wayland-0"_ba
+                                       << ""_ba
+                                       << ""_ba
+                                       << ""_ba;
+        QTest::newRow("X11 alone") << ""_ba
+                                   << ":0"_ba
+                                   << ""_ba
+                                   << ""_ba;
+        QTest::newRow("no display") << ""_ba
+                                    << ""_ba
+                                    << ""_ba
+                                    << ""_ba;
+        QTest::newRow("user chose Wayland") << "wayland-0"_ba
+                                            << ":0"_ba
+                                            << "wayland"_ba
+                                            << ""_ba;
+        QTest::newRow("user chose offscreen") << "wayland-0"_ba
+                                              << ":0"_ba
+                                              << "offscreen"_ba
+                                              << ""_ba;
     }
 
     void choosesPlatform()
@@ -72,12 +74,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("chosen");
         QTest::addColumn<QByteArray>("applied");
-        QTest::newRow("not chosen") << ""_qba
-                                    << "1"_qba;
-        QTest::newRow("user wants shared memory") << "0"_qba
-                                                  << "0"_qba;
-        QTest::newRow("user wants none") << "1"_qba
-                                         << "1"_qba;
+        QTest::newRow("not chosen") << ""_ba
+                                    << "1"_ba;
+        QTest::newRow("user wants shared memory") << "0"_ba
+                                                  << "0"_ba;
+        QTest::newRow("user wants none") << "1"_ba
+                                         << "1"_ba;
     }
 
     void drawsWithoutSharedMemoryUnlessUserChose()

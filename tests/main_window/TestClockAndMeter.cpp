@@ -4,6 +4,7 @@
 #include "support/MemInfoFixture.h"
 #include "support/PinnedClock.h"
 #include "support/TestMain.h"
+#include "support/TryNarrowing.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -47,7 +48,8 @@ private slots:
 
     void firstTickShowsTimeAndMeter()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(Form1->Label1->text(), QStringLiteral("07:05:09"), 10000);
+        LET_QTRY_NARROW(
+            QTRY_COMPARE_WITH_TIMEOUT(Form1->Label1->text(), QStringLiteral("07:05:09"), 10000));
         QCOMPARE(Form1->Gauge1->Progress(), 63);
     }
 
@@ -99,13 +101,13 @@ private slots:
         meter.paints = 0;
         clock.set({7, 5, 10, 0});
         Form1->Timer1Timer();
-        QTRY_COMPARE(label.paints, 1);
+        LET_QTRY_NARROW(QTRY_COMPARE(label.paints, 1));
         QCOMPARE(meter.paints, 0);
 
         // A new value does repaint the meter.
         meminfo.writeFigures(80, 45);
         Form1->Timer1Timer();
-        QTRY_COMPARE(meter.paints, 1);
+        LET_QTRY_NARROW(QTRY_COMPARE(meter.paints, 1));
         clock.set({7, 5, 9, 0});
     }
 
@@ -136,7 +138,7 @@ private slots:
         watcher.start(10);
         QTimer::singleShot(
             0, Form1, [] { CallHandler([] { throw Exception(QStringLiteral("Kein Zugriff")); }); });
-        QTRY_VERIFY_WITH_TIMEOUT(shownWhileOpen, 10000);
+        LET_QTRY_NARROW(QTRY_VERIFY_WITH_TIMEOUT(shownWhileOpen, 10000));
         clock.set({7, 5, 9, 0});
     }
 };

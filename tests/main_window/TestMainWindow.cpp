@@ -1,5 +1,6 @@
 #include "main_window/Unit1.h"
 #include "support/TestMain.h"
+#include "support/TryNarrowing.h"
 
 class TestMainWindow : public QObject
 {
@@ -59,7 +60,7 @@ private slots:
     {
         QFETCH(QSize, size);
         Form1->resize(size);
-        QTRY_COMPARE(Form1->size(), QSize(156, 143));
+        LET_QTRY_NARROW(QTRY_COMPARE(Form1->size(), QSize(156, 143)));
     }
 
 private:
