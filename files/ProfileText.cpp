@@ -60,7 +60,8 @@ std::optional<QByteArrayView> HeaderName(QByteArrayView content)
 bool EndsWithBlankLine(QByteArrayView text)
 {
     const QByteArrayView rest = text.endsWith('\n') ? text.chopped(1) : text;
-    return Trimmed(rest.sliced(rest.lastIndexOf('\n') + 1)).isEmpty();
+    // Qt 6.8's lastIndexOf(char) reads the byte after an empty view.
+    return rest.isEmpty() || Trimmed(rest.sliced(rest.lastIndexOf('\n') + 1)).isEmpty();
 }
 
 QByteArray KeyLine(QByteArrayView key, QByteArrayView value)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -226,6 +227,9 @@ private slots:
         QTest::newRow("section appended after a blank line")
             << QByteArray("[Other]\nA=0\n \n") << QByteArray("StayOnTop")
             << QByteArray("[Other]\nA=0\n \n[Options]\nStayOnTop=1\n");
+        QTest::newRow("section appended to a file of one line feed")
+            << QByteArray("\n") << QByteArray("StayOnTop")
+            << QByteArray("\n[Options]\nStayOnTop=1\n");
         QTest::newRow("CR LF kept")
             << QByteArray("[Other]\r\nA=0\r\n") << QByteArray("StayOnTop")
             << QByteArray("[Other]\r\nA=0\r\n\r\n[Options]\r\nStayOnTop=1\r\n");
@@ -281,7 +285,7 @@ private slots:
     {
         QFETCH(QByteArray, contents);
         Store(contents);
-        const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+        const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), QTimeZone::utc());
         QFile file(Path());
         QVERIFY(file.open(QIODevice::ReadWrite) &&
                 file.setFileTime(old, QFileDevice::FileModificationTime));
