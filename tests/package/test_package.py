@@ -30,10 +30,12 @@ INSTALLED_FILES = [
     "./usr/share/doc/orbiphon/copyright",
     "./usr/share/doc/orbiphon/changelog.gz",
 ]
-DEPENDENCIES = {
-    "libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins", "libcanberra0",
-    "libcanberra-pulse", "sound-theme-freedesktop", "fonts-dejavu-core", "fonts-dejavu-extra",
+# Loaded at run time or read as data.
+RUN_DEPENDENCIES = {
+    "qt6-qpa-plugins", "libcanberra-pulse", "sound-theme-freedesktop", "fonts-dejavu-core",
+    "fonts-dejavu-extra",
 }
+LINKED_LIBRARIES = ("libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6", "libcanberra.so.0")
 BADGE = (78, 50)
 
 
@@ -42,6 +44,12 @@ def run(*argv, **kwargs):
     if result.returncode != 0:
         raise AssertionError(f"{' '.join(argv)} failed:\n{result.stdout}{result.stderr}")
     return result.stdout
+
+
+def owning_package(library):
+    """The package of this release that holds a library (Debian 13 renamed some
+    for 64-bit time, e.g. libqt6core6 to libqt6core6t64)."""
+    return run("dpkg-query", "-S", f"*/{library}").split(":")[0]
 
 
 class PackageTest(unittest.TestCase):
@@ -86,7 +94,8 @@ class PackageTest(unittest.TestCase):
         self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^@<>]+@[^@<>]+>$")
         self.assertTrue(self.field("Description").startswith("badge panel"))
         depends = {item.split()[0] for item in self.field("Depends").split(",")}
-        self.assertLessEqual(DEPENDENCIES, depends)
+        linked = {owning_package(library) for library in LINKED_LIBRARIES}
+        self.assertLessEqual(linked | RUN_DEPENDENCIES, depends)
         self.assertFalse({"libasan8", "libubsan1"} & depends, "a sanitizer build was packaged")
 
     def test_lintian_finds_no_error(self):
