@@ -20,9 +20,13 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-// How much memory may grow from the end of the first tenth to the end: resident
-// memory by the sanitizers' own bookkeeping, allocations by the sounds in flight.
-constexpr long ResidentGrowthLimitKiB = 4096;
+// How much memory may grow from the end of the first tenth to the end.
+// Allocations, which catch a leak in the heap, by the sounds in flight. Resident
+// memory by the sanitizer's own areas, which grow with the churn: 1.8-2.9 MiB
+// with Debian 12's sanitizer, 2.1-6 MiB with Debian 13's; twice the most seen
+// still catches memory outside the heap left behind by each tick or click
+// (about 350 bytes or more).
+constexpr long ResidentGrowthLimitKiB = 12288;
 constexpr long AllocatedGrowthLimitKiB = 1024;
 
 int simulatedSeconds = 0;
