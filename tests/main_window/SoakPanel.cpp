@@ -23,9 +23,9 @@ namespace {
 // How much memory may grow from the end of the first tenth to the end.
 // Allocations, which catch a leak in the heap, by the sounds in flight. Resident
 // memory by the sanitizer's own areas, which grow with the churn: 1.8-2.9 MiB
-// with Debian 12's sanitizer, 2.1-6 MiB with Debian 13's; twice the most seen
-// still catches memory outside the heap left behind by each tick or click
-// (about 350 bytes or more).
+// with Debian 12's sanitizer, 2.1-6 MiB with Debian 13's. Twice the most seen
+// still catches memory outside the heap left behind by every tick (400 bytes
+// each over the 32 400 ticks measured) or every click.
 constexpr long ResidentGrowthLimitKiB = 12288;
 constexpr long AllocatedGrowthLimitKiB = 1024;
 
