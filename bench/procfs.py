@@ -8,15 +8,26 @@ from dataclasses import dataclass, field
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
+@dataclass
+class Memory:
+    """Resident memory in MB, from smaps_rollup. PSS shares the pages of the
+    libraries out among every process that maps them, so it moves with whatever
+    else runs; anonymous and private memory are the process's own."""
+    rss: float
+    pss: float
+    anonymous: float  # heap, stacks and other pages backed by no file
+    private: float  # pages no other process maps, anonymous or not
+
+
 def memory_mb(pid):
-    """(RSS, PSS) in MB, from smaps_rollup."""
     figures = {}
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
         for line in rollup:
             name, _, value = line.partition(":")
-            if name in ("Rss", "Pss"):
+            if value.strip().endswith("kB"):
                 figures[name] = int(value.split()[0]) / 1024
-    return figures["Rss"], figures["Pss"]
+    return Memory(rss=figures["Rss"], pss=figures["Pss"], anonymous=figures["Anonymous"],
+                  private=figures["Private_Clean"] + figures["Private_Dirty"])
 
 
 @dataclass
