@@ -38,8 +38,8 @@ CALLS_S = 10
 GLYPHS_CACHED_S = 12
 # Start-up before the sound library was loaded late and the images by their
 # format (the same machine, the median of 5 starts); the targets are below them.
-START_MS_BEFORE = 50.8
-START_INSTRUCTIONS_BEFORE = 0.0
+START_MS_BEFORE = 31.0
+START_INSTRUCTIONS_BEFORE = 70.9
 
 
 def form_area(name):

@@ -18,8 +18,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries the program links (Qt, libcanberra, the C++ run-time) come from
-# dpkg-shlibdeps; these are loaded at run time or read as data.
+# The libraries the program links (Qt, the C++ run-time) come from
+# dpkg-shlibdeps; these are loaded at run time (libcanberra comes with its
+# pulse backend) or read as data.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, libcanberra-pulse, sound-theme-freedesktop, fonts-dejavu-core, fonts-dejavu-extra")

@@ -1,8 +1,8 @@
 #include "system/SoundPlayer.h"
 
+#include "system/SoundLibrary.h"
 #include "system/SoundName.h"
 
-#include <canberra.h>
 #include <cstdint>
 
 namespace {
@@ -41,13 +41,13 @@ private:
     // Stops the previous sound, then tries the sources in turn.
     int PlayFirstSource(const QByteArray& name)
     {
-        ca_context_cancel(context_, SoundId);
+        library_->cancel(context_, SoundId);
         int result = CA_ERROR_NOTFOUND;
         for (const TSoundSource& source : SoundSources(name)) {
             const char* property =
                 source.kind == TSoundSource::Kind::File ? CA_PROP_MEDIA_FILENAME : CA_PROP_EVENT_ID;
             result =
-                ca_context_play(context_, SoundId, property, source.value.constData(), nullptr);
+                library_->play(context_, SoundId, property, source.value.constData(), nullptr);
             if (result == CA_SUCCESS || IsServerGone(result))
                 break;
         }
@@ -58,14 +58,18 @@ private:
     {
         if (context_)
             return true;
-        if (ca_context_create(&context_) != CA_SUCCESS) {
+        // Without the library nothing plays, as without a server.
+        library_ = SoundLibrary();
+        if (!library_)
+            return false;
+        if (library_->create(&context_) != CA_SUCCESS) {
             context_ = nullptr;
             return false;
         }
-        ca_context_set_driver(context_, "pulse");
-        ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, applicationName_.constData(),
-                                nullptr);
-        if (ca_context_open(context_) != CA_SUCCESS) {
+        library_->setDriver(context_, "pulse");
+        library_->changeProps(context_, CA_PROP_APPLICATION_NAME, applicationName_.constData(),
+                              nullptr);
+        if (library_->open(context_) != CA_SUCCESS) {
             Disconnect();
             return false;
         }
@@ -75,11 +79,12 @@ private:
     void Disconnect()
     {
         if (context_)
-            ca_context_destroy(context_);
+            library_->destroy(context_);
         context_ = nullptr;
     }
 
     const QByteArray applicationName_;
+    const TSoundLibrary* library_ = nullptr;
     ca_context* context_ = nullptr;
 };
 } // namespace
