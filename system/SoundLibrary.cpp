@@ -1,7 +1,6 @@
 #include "system/SoundLibrary.h"
 
 #include <dlfcn.h>
-#include <optional>
 
 namespace {
 template <typename Function> bool Resolve(void* handle, const char* name, Function& function)
@@ -9,11 +8,12 @@ template <typename Function> bool Resolve(void* handle, const char* name, Functi
     function = reinterpret_cast<Function>(dlsym(handle, name));
     return function != nullptr;
 }
+} // namespace
 
-std::optional<TSoundLibrary> Load()
+std::optional<TSoundLibrary> LoadSoundLibrary(const char* name)
 {
     // Never closed: the library's own threads may outlive any one context.
-    void* handle = dlopen(SoundLibraryName, RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return std::nullopt;
     TSoundLibrary library{};
@@ -27,10 +27,9 @@ std::optional<TSoundLibrary> Load()
         return library;
     return std::nullopt;
 }
-} // namespace
 
 const TSoundLibrary* SoundLibrary()
 {
-    static const std::optional<TSoundLibrary> library = Load();
+    static const std::optional<TSoundLibrary> library = LoadSoundLibrary("libcanberra.so.0");
     return library ? &*library : nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <canberra.h>
+#include <optional>
 
 // The sound library's functions, looked up when the first sound is asked for
 // rather than linked: most runs never play one, and loading the library and
@@ -16,9 +17,9 @@ struct TSoundLibrary
     decltype(&ca_context_destroy) destroy;
 };
 
-// The library, loaded on the first call and kept for the rest of the run;
-// null when it is not installed or lacks a function.
-const TSoundLibrary* SoundLibrary();
+// The functions of the library of that name; empty when it cannot be loaded or
+// lacks one. A loaded library stays for the rest of the run.
+std::optional<TSoundLibrary> LoadSoundLibrary(const char* name);
 
-// Where the library is looked for; tests point it at one that does not exist.
-inline const char* SoundLibraryName = "libcanberra.so.0";
+// The system's sound library, loaded on the first call; null when it is missing.
+const TSoundLibrary* SoundLibrary();

@@ -46,8 +46,7 @@ private:
         for (const TSoundSource& source : SoundSources(name)) {
             const char* property =
                 source.kind == TSoundSource::Kind::File ? CA_PROP_MEDIA_FILENAME : CA_PROP_EVENT_ID;
-            result =
-                library_->play(context_, SoundId, property, source.value.constData(), nullptr);
+            result = library_->play(context_, SoundId, property, source.value.constData(), nullptr);
             if (result == CA_SUCCESS || IsServerGone(result))
                 break;
         }

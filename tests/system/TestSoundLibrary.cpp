@@ -1,0 +1,45 @@
+#include "TestMain.h"
+#include "system/SoundLibrary.h"
+#include "system/SoundPlayer.h"
+
+#include <QFile>
+
+namespace {
+bool SoundLibraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcanberra.so");
+}
+} // namespace
+
+class TestSoundLibrary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unusableLibrariesGiveNone_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("not installed") << QByteArray("libno-such-sound-library.so.0");
+        QTest::newRow("lacks the functions") << QByteArray("libm.so.6");
+    }
+
+    void unusableLibrariesGiveNone()
+    {
+        QFETCH(QByteArray, name);
+        QVERIFY(!LoadSoundLibrary(name.constData()));
+    }
+
+    void loadedOnTheFirstSoundNotBefore()
+    {
+        TSoundPlayer player("orbiphon-test");
+        QVERIFY(!SoundLibraryMapped());
+        // No sound server here: the library loads and plays nothing.
+        player.Play("bell");
+        QTRY_VERIFY_WITH_TIMEOUT(SoundLibraryMapped(), 10000);
+        QVERIFY(SoundLibrary());
+    }
+};
+
+ORBIPHON_TEST_MAIN(TestSoundLibrary)
+#include "TestSoundLibrary.moc"
