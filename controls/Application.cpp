@@ -2,6 +2,7 @@
 
 #include "controls/Form.h"
 #include "controls/GaugeAccessible.h"
+#include "controls/PictureFile.h"
 #include "files/Exception.h"
 #include "system/RegionalTime.h"
 
@@ -19,7 +20,7 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     // Once for the whole run, now that QApplication has set the user's locale.
     ReadTimeSettings();
     QApplication::setApplicationName(QStringLiteral("orbiphon"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
+    QApplication::setWindowIcon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/MAINICON.png"))));
     // Only the main form ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     TGaugeAccessible::install();

@@ -1,6 +1,7 @@
 #include "controls/Image.h"
 
 #include "controls/Click.h"
+#include "controls/PictureFile.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -16,6 +17,11 @@ void TImage::setPixmap(const QPixmap& picture)
     QLabel::setPixmap(picture);
     if (autoSize_)
         resize(picture.deviceIndependentSize().toSize());
+}
+
+void TImage::setPicture(const QString& path)
+{
+    setPixmap(QPixmap::fromImage(ReadPicture(path)));
 }
 
 void TImage::paintEvent(QPaintEvent*)

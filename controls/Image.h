@@ -14,6 +14,8 @@ public:
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on) { autoSize_ = on; }
     void setPixmap(const QPixmap& picture);
+    // The picture from a file, read in the format its name ends with.
+    void setPicture(const QString& path);
 
 signals:
     void Click();
