@@ -1,12 +1,42 @@
 #include "system/TimeFormat.h"
 
+#include <array>
+
 namespace {
+// Room for "12:59:59 " and a designator of up to 7 characters (more than enough
+// code units for any of them).
+constexpr int Capacity = 32;
 
-QString TwoDigits(int value)
+// The text is put together in place: the one allocation per tick is the string
+// handed on.
+class TTimeText
 {
-    return QString::number(value).rightJustified(2, u'0');
-}
+public:
+    void Number(int value, bool twoDigits)
+    {
+        if (twoDigits || value >= 10)
+            Add(static_cast<char16_t>(u'0' + value / 10 % 10));
+        Add(static_cast<char16_t>(u'0' + value % 10));
+    }
 
+    void Add(QStringView text)
+    {
+        for (const QChar character : text)
+            Add(character.unicode());
+    }
+
+    void Add(char16_t character)
+    {
+        if (length_ < Capacity)
+            units_[length_++] = character;
+    }
+
+    QString Text() const { return QString(reinterpret_cast<const QChar*>(units_.data()), length_); }
+
+private:
+    std::array<char16_t, Capacity> units_{};
+    int length_ = 0;
+};
 } // namespace
 
 QString FormatTime(const TTimeSettings& settings, const TTimeOfDay& time)
@@ -17,12 +47,18 @@ QString FormatTime(const TTimeSettings& settings, const TTimeOfDay& time)
         if (hour == 0)
             hour = 12;
     }
-    QString text = settings.iTLZero ? TwoDigits(hour) : QString::number(hour);
-    const QString separator = settings.sTime.left(1);
-    text += separator + TwoDigits(time.Min) + separator + TwoDigits(time.Sec);
-    if (!settings.iTime)
-        text += u' ' + (time.Hour < 12 ? settings.s1159 : settings.s2359);
-    return text;
+    const QStringView separator = QStringView(settings.sTime).left(1);
+    TTimeText text;
+    text.Number(hour, settings.iTLZero != 0);
+    text.Add(separator);
+    text.Number(time.Min, true);
+    text.Add(separator);
+    text.Number(time.Sec, true);
+    if (!settings.iTime) {
+        text.Add(u' ');
+        text.Add(time.Hour < 12 ? settings.s1159 : settings.s2359);
+    }
+    return text.Text();
 }
 
 QString TimeToStr(const TTimeOfDay& time)

@@ -118,6 +118,65 @@ private slots:
         QVERIFY(info == expected);
     }
 
+    // Each reading reuses where the fields were found last time; a figure that
+    // grows by a digit, a line put in or taken out must still be read right.
+    void linesThatMoveBetweenReadingsAreFound_data()
+    {
+        QTest::addColumn<QByteArrayList>("readings");
+        QTest::addColumn<QList<int>>("user");
+        QTest::addColumn<QList<int>>("gdi");
+        // Every field there, as the kernel writes them, so that the offsets are kept.
+        const QByteArray head = "MemTotal: 1000 kB\nMemFree: 1 kB\n";
+        const QByteArray rest = "Buffers: 1 kB\nCached: 2 kB\nSwapTotal: 1000 kB\n"
+                                "SwapFree: 500 kB\nShmem: 3 kB\nSReclaimable: 4 kB\n";
+        QTest::newRow("figure grows a digit")
+            << QByteArrayList{head + "MemAvailable: 300 kB\n" + rest,
+                              "MemTotal: 1000 kB\nMemFree: 10 kB\nMemAvailable: 400 kB\n" + rest}
+            << QList<int>{30, 40} << QList<int>{50, 50};
+        QTest::newRow("line put in before")
+            << QByteArrayList{head + "MemAvailable: 300 kB\n" + rest,
+                              "Extra: 7 kB\n" + head + "MemAvailable: 600 kB\n" + rest}
+            << QList<int>{30, 60} << QList<int>{50, 50};
+        QTest::newRow("lines swap places") << QByteArrayList{head + "MemAvailable: 300 kB\n" + rest,
+                                                             "MemAvailable: 700 kB\n" + head + rest}
+                                           << QList<int>{30, 70} << QList<int>{50, 50};
+        QTest::newRow("same offsets, a name changed")
+            << QByteArrayList{head + "MemAvailable: 300 kB\n" + rest,
+                              head + "MemAvailablX: 300 kB\n" + rest}
+            << QList<int>{30, 0} << QList<int>{50, 50};
+        QTest::newRow("figure turns to garbage")
+            << QByteArrayList{head + "MemAvailable: 300 kB\n" + rest,
+                              head + "MemAvailable: 3x0 kB\n" + rest,
+                              head + "MemAvailable: 350 kB\n" + rest}
+            << QList<int>{30, 0, 35} << QList<int>{50, 50, 50};
+        QTest::newRow("file shrinks below an offset")
+            << QByteArrayList{head + "MemAvailable: 300 kB\n" + rest, "MemTotal: 1"}
+            << QList<int>{30, -1} << QList<int>{50, -1};
+    }
+
+    void linesThatMoveBetweenReadingsAreFound()
+    {
+        QFETCH(QByteArrayList, readings);
+        QFETCH(QList<int>, user);
+        QFETCH(QList<int>, gdi);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("meminfo")));
+        const QByteArray path = QFile::encodeName(file.fileName());
+        MemInfoPath = path.constData();
+        for (qsizetype reading = 0; reading < readings.size(); ++reading) {
+            // Rewritten in place, as the kernel's file stays the same file.
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(readings[reading]);
+            file.close();
+            SYSHEAPINFO info = Previous;
+            QCOMPARE(SystemHeapInfo(&info), user[reading] >= 0);
+            if (user[reading] >= 0) {
+                QCOMPARE(info.wUserFreePercent, user[reading]);
+                QCOMPARE(info.wGDIFreePercent, gdi[reading]);
+            }
+        }
+    }
+
     void missingFileLeavesTheRecord()
     {
         const MemInfoFixture fixture;
