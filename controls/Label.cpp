@@ -10,10 +10,28 @@ TLabel::TLabel(QWidget* parent) : FontControl(parent)
     setTextFormat(Qt::PlainText);
 }
 
+void TLabel::setText(const QString& text)
+{
+    const std::optional<QRegion> changed =
+        isVisible() && !wordWrap() ? cells_.Changed(Look(), QLabel::text(), text) : std::nullopt;
+    if (!changed) {
+        QLabel::setText(text);
+        return;
+    }
+    // QLabel takes the text (and tells a screen reader) but would repaint all
+    // of itself; updates are held for that moment only.
+    setAttribute(Qt::WA_UpdatesDisabled);
+    QLabel::setText(text);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    update(*changed);
+}
+
 void TLabel::paintEvent(QPaintEvent* event)
 {
-    // Opaque: the background Qt would otherwise paint from the form beneath.
     QPainter painter(this);
+    if (!wordWrap() && cells_.Paint(painter, Look(), text(), event->rect()))
+        return;
+    // Opaque: the background Qt would otherwise paint from the form beneath.
     painter.fillRect(event->rect(), palette().brush(backgroundRole()));
     if (wordWrap()) {
         painter.end();
@@ -22,4 +40,16 @@ void TLabel::paintEvent(QPaintEvent* event)
     }
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(contentsRect(), static_cast<int>(alignment()), text());
+}
+
+TTextLook TLabel::Look() const
+{
+    return {font(),
+            palette().color(foregroundRole()),
+            palette().brush(backgroundRole()),
+            devicePixelRatio(),
+            size(),
+            contentsRect(),
+            static_cast<int>(alignment()),
+            layoutDirection()};
 }

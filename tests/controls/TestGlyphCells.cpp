@@ -1,0 +1,216 @@
+#include "support/TestMain.h"
+#include "controls/Form.h"
+#include "controls/Label.h"
+#include "system/TimeFormat.h"
+
+#include <QBackingStore>
+#include <QPaintEvent>
+
+namespace {
+
+// The panel's time label on a shown form, and beside it a QLabel of the same
+// look that Qt draws in full.
+struct Clock
+{
+    Clock()
+    {
+        for (QWidget* form : {&ours, &qt}) {
+            form->resize(160, 40);
+            QPalette black = form->palette();
+            black.setColor(QPalette::Window, Qt::black);
+            form->setPalette(black);
+        }
+        label = new TLabel(&ours);
+        reference = new QLabel(&qt);
+        for (QLabel* each : {static_cast<QLabel*>(label), reference}) {
+            each->setGeometry(6, 8, 144, 16);
+            each->setAlignment(Qt::AlignCenter);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setBold(true);
+            font.setPixelSize(13);
+            each->setFont(font);
+            QPalette white = each->palette();
+            white.setColor(QPalette::WindowText, Qt::white);
+            each->setPalette(white);
+        }
+        label->installEventFilter(&painted);
+        ours.show();
+    }
+
+    // The label's device pixels as the window's backing store holds them
+    // (the offscreen platform's store is an image, kept between frames).
+    QImage OnScreen() const
+    {
+        QPaintDevice* store = ours.backingStore()->paintDevice();
+        if (store->devType() != QInternal::Image)
+            return {};
+        const QImage& window = *static_cast<QImage*>(store);
+        return Cut(window, label->geometry(), window.width() / ours.width());
+    }
+
+    // The label's device pixels as Qt draws the text in full.
+    QImage DrawnByQt(const QString& text)
+    {
+        reference->setText(text);
+        const QImage window = qt.grab().toImage();
+        return Cut(window, reference->geometry(), window.width() / qt.width());
+    }
+
+    static QImage Cut(const QImage& window, const QRect& area, int ratio)
+    {
+        QImage cut = window.copy(QRect(area.topLeft() * ratio, area.size() * ratio))
+                         .convertToFormat(QImage::Format_RGB32);
+        cut.setDevicePixelRatio(1);
+        return cut;
+    }
+
+    struct PaintRecorder : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+        QRegion region;
+    } painted;
+
+    TForm ours;
+    TForm qt;
+    TLabel* label;
+    QLabel* reference;
+};
+
+// Times that put every digit at every place, and cross the changes of hour
+// count, designator and day.
+QStringList Times(const TTimeSettings& settings)
+{
+    QList<int> seconds;
+    for (const int start : {9 * 3600 + 3599 - 12, 12 * 3600 - 12, 86400 - 12})
+        for (int step = 0; step < 24; ++step)
+            seconds.append((start + step) % 86400);
+    for (int step = 0; step < 60; ++step)
+        seconds.append(step * 7919 % 86400);
+    QStringList texts;
+    for (const int second : seconds) {
+        const TTimeOfDay time{static_cast<std::uint16_t>(second / 3600),
+                              static_cast<std::uint16_t>(second / 60 % 60),
+                              static_cast<std::uint16_t>(second % 60), 0};
+        texts.append(FormatTime(settings, time));
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestGlyphCells : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void timesLookAsQtDrawsThem_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("C") << Times(TimeSettingsFromLocale(u"%H:%M:%S", u"", u"", u""));
+        QTest::newRow("en_US") << Times(
+            TimeSettingsFromLocale(u"%r", u"%I:%M:%S %p", u"AM", u"PM"));
+        QTest::newRow("de_DE") << Times(TimeSettingsFromLocale(u"%T", u"", u"", u""));
+        QTest::newRow("12-hour without zero")
+            << Times(TimeSettingsFromLocale(u"%l:%M:%S %p", u"%l:%M:%S %p", u"am", u"pm"));
+        // Left to Qt: the cells serve ASCII only.
+        QTest::newRow("ja_JP designators")
+            << Times(TimeSettingsFromLocale(u"%p%I時%M分%S秒", u"%p%I時%M分%S秒", u"午前", u"午後"))
+                   .mid(0, 30);
+    }
+
+    // Byte for byte, after each new text repainted what it repaints.
+    void timesLookAsQtDrawsThem()
+    {
+        QFETCH(QStringList, texts);
+        Clock clock;
+        QVERIFY(QTest::qWaitForWindowExposed(&clock.ours));
+        for (const QString& text : texts) {
+            clock.label->setText(text);
+            const QImage expected = clock.DrawnByQt(text);
+            QTRY_VERIFY2(clock.OnScreen() == expected, qPrintable(text));
+        }
+    }
+
+    void newTimeRepaintsOnlyItsChangedDigits_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("next second") << "07:05:09"
+                                     << "07:05:10" << false;
+        QTest::newRow("next hour") << "07:59:59"
+                                   << "08:00:00" << false;
+        QTest::newRow("designator changes") << "11:59:59 AM"
+                                            << "12:00:00 PM" << true;
+        QTest::newRow("hour gains a digit") << "9:59:59"
+                                            << "10:00:00" << true;
+        QTest::newRow("beyond ASCII") << "07:05:09 午前"
+                                      << "07:05:10 午前" << true;
+    }
+
+    void newTimeRepaintsOnlyItsChangedDigits()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, whole);
+        Clock clock;
+        QVERIFY(QTest::qWaitForWindowExposed(&clock.ours));
+        clock.label->setText(before);
+        QTRY_VERIFY(clock.OnScreen() == clock.DrawnByQt(before));
+        clock.painted.region = QRegion();
+
+        clock.label->setText(after);
+        QTRY_VERIFY(!clock.painted.region.isEmpty());
+        const QRect repainted = clock.painted.region.boundingRect();
+        if (whole) {
+            QCOMPARE(repainted, clock.label->rect());
+        } else {
+            // The changed digits' columns, the colons between them at most.
+            const int changed = static_cast<int>(
+                std::count_if(before.begin(), before.end(),
+                              [&, at = 0](QChar c) mutable { return c != after[at++]; }));
+            QVERIFY2(repainted.width() <= changed * 10 + 6,
+                     qPrintable(QString::number(repainted.width())));
+            QCOMPARE(repainted.height(), clock.label->height());
+        }
+        QTRY_VERIFY(clock.OnScreen() == clock.DrawnByQt(after));
+    }
+
+    void otherLooksAreLeftToQt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("point-sized font") << "font";
+        QTest::newRow("patterned background") << "background";
+    }
+
+    void otherLooksAreLeftToQt()
+    {
+        QFETCH(QString, change);
+        Clock clock;
+        for (QLabel* each : {static_cast<QLabel*>(clock.label), clock.reference}) {
+            if (change == u"font") {
+                QFont font = each->font();
+                font.setPointSize(10);
+                each->setFont(font);
+            } else {
+                QPalette palette = each->palette();
+                palette.setBrush(QPalette::Window, QBrush(Qt::darkGray, Qt::Dense4Pattern));
+                each->setPalette(palette);
+            }
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&clock.ours));
+        clock.label->setText(QStringLiteral("07:05:09"));
+        QTRY_VERIFY(!clock.painted.region.isEmpty());
+        clock.painted.region = QRegion();
+        clock.label->setText(QStringLiteral("07:05:10"));
+        QTRY_COMPARE(clock.painted.region.boundingRect(), clock.label->rect());
+    }
+};
+
+ORBIPHON_TEST_MAIN(TestGlyphCells)
+#include "TestGlyphCells.moc"
