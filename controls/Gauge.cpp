@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 TGauge::TGauge(QWidget* parent) : QWidget(parent)
 {
@@ -14,8 +15,10 @@ void TGauge::SetProgress(std::int32_t value)
 {
     if (value == progress_ || value < minValue_ || value > maxValue_)
         return;
+    const int barBefore = BarWidth();
+    const QString textBefore = text();
     progress_ = value;
-    update();
+    update(Changed(barBefore, textBefore));
     // Nothing to build on each change while no screen reader listens.
     if (!QAccessible::isActive())
         return;
@@ -36,16 +39,40 @@ QString TGauge::text() const
     return QString::asprintf("%d%%", percentDone());
 }
 
+int TGauge::BarWidth() const
+{
+    const int deviceWidth = qRound(width() * devicePixelRatio());
+    return std::min(deviceWidth * percentDone() / 100, deviceWidth);
+}
+
+TXorPlace TGauge::TextPlace() const
+{
+    return {font(), devicePixelRatio(), rect(), Qt::AlignCenter};
+}
+
+QRegion TGauge::Changed(int barBefore, const QString& textBefore)
+{
+    const qreal ratio = devicePixelRatio();
+    const int barAfter = BarWidth();
+    const int left = static_cast<int>(std::floor(std::min(barBefore, barAfter) / ratio));
+    const int right = static_cast<int>(std::ceil(std::max(barBefore, barAfter) / ratio));
+    const QRegion bar(left, 0, right - left, height());
+    if (!showText_)
+        return bar;
+    const TXorPlace place = TextPlace();
+    const std::optional<QRect> before = text_.Extent(place, textBefore);
+    const std::optional<QRect> after = text_.Extent(place, text());
+    if (!before || !after)
+        return rect();
+    return bar + *before + *after;
+}
+
 void TGauge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), backColor_);
-    // Measured in device pixels, so the bar ends on the same pixel at any scale.
-    const qreal ratio = devicePixelRatio();
-    const int deviceWidth = qRound(width() * ratio);
-    const int barWidth = std::min(deviceWidth * percentDone() / 100, deviceWidth);
-    painter.fillRect(QRectF(0, 0, barWidth / ratio, height()), foreColor_);
-    if (!showText_)
+    painter.fillRect(QRectF(0, 0, BarWidth() / devicePixelRatio(), height()), foreColor_);
+    if (!showText_ || text_.Paint(painter, TextPlace(), text()))
         return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(Qt::white);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/XorText.h"
+
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
@@ -40,10 +42,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The bar's width in device pixels, so that it ends on the same pixel at any scale.
+    int BarWidth() const;
+    TXorPlace TextPlace() const;
+    // What a change from that bar and text repaints.
+    QRegion Changed(int barBefore, const QString& textBefore);
+
     std::int32_t minValue_ = 0;
     std::int32_t maxValue_ = 100;
     std::int32_t progress_ = 0;
     QColor foreColor_ = Qt::black;
     QColor backColor_ = Qt::white;
     bool showText_ = true;
+    TXorText text_;
 };

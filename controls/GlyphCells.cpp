@@ -1,23 +1,21 @@
 #include "controls/GlyphCells.h"
 
-#include <QPaintEngine>
+#include "controls/BackingImage.h"
+
 #include <QPainter>
 #include <cmath>
 
 namespace {
 // Longer texts are no clock's.
 constexpr qsizetype LongestText = 32;
-// The cells are rendered in the format of an opaque backing store; another
-// device could blend differently.
-constexpr QImage::Format CellFormat = QImage::Format_RGB32;
 
 bool IsDigit(QChar character)
 {
     return character >= u'0' && character <= u'9';
 }
 
-// Characters whose glyphs never reach into a neighbour's place in a way the
-// cells could not see: printable ASCII.
+// Printable ASCII only: beyond it, shaping may join, reorder or combine
+// characters, which cells of one character each cannot follow.
 bool IsServable(const TTextLook& look, const QString& text)
 {
     if (look.font.pixelSize() <= 0 || look.background.style() != Qt::SolidPattern ||
@@ -31,20 +29,14 @@ bool IsServable(const TTextLook& look, const QString& text)
     }
     return digits;
 }
-
-bool DrawsIntoCellFormat(QPainter& painter)
-{
-    const QPaintDevice* device =
-        painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-    return device && device->devType() == QInternal::Image &&
-           static_cast<const QImage*>(device)->format() == CellFormat;
-}
 } // namespace
 
 bool TGlyphCells::Paint(QPainter& painter, const TTextLook& look, const QString& text,
                         const QRect& area)
 {
-    if (!DrawsIntoCellFormat(painter) || !Prepare(look, text))
+    // The cells are rendered in the format of the image they are copied into.
+    const std::optional<QImage::Format> format = BackingImageFormat(painter);
+    if (!format || !Prepare(look, *format, text))
         return false;
     const qreal ratio = look_.ratio;
     const QRectF device(area.x() * ratio, area.y() * ratio, area.width() * ratio,
@@ -71,9 +63,10 @@ std::optional<QRegion> TGlyphCells::Changed(const TTextLook& look, const QString
     return changed;
 }
 
-bool TGlyphCells::Prepare(const TTextLook& look, const QString& text)
+bool TGlyphCells::Prepare(const TTextLook& look, QImage::Format format, const QString& text)
 {
-    if (valid_ && look == look_ && Fits(text))
+    const bool sameLook = look == look_ && format == format_;
+    if (valid_ && sameLook && Fits(text))
         return true;
     if (!IsServable(look, text))
         return false;
@@ -81,9 +74,10 @@ bool TGlyphCells::Prepare(const TTextLook& look, const QString& text)
     for (QChar& character : pattern)
         if (IsDigit(character))
             character = u'0';
-    if (look == look_ && pattern == pattern_)
+    if (sameLook && pattern == pattern_)
         return valid_; // made before, and found unusable
     look_ = look;
+    format_ = format;
     pattern_ = pattern;
     valid_ = Build();
     return valid_;
@@ -151,7 +145,7 @@ bool TGlyphCells::Build()
 QImage TGlyphCells::Render(const QString& text) const
 {
     // As the control draws itself: its background, then the text in its pen.
-    QImage image((QSizeF(look_.size) * look_.ratio).toSize(), CellFormat);
+    QImage image((QSizeF(look_.size) * look_.ratio).toSize(), format_);
     image.setDevicePixelRatio(look_.ratio);
     QPainter painter(&image);
     painter.setLayoutDirection(look_.direction);

@@ -57,7 +57,7 @@ private:
         std::array<QImage, 10> digits; // those columns with each digit there
     };
 
-    bool Prepare(const TTextLook& look, const QString& text);
+    bool Prepare(const TTextLook& look, QImage::Format format, const QString& text);
     bool Fits(const QString& text) const;
     bool Build();
     // Takes in the columns where the variant differs from the pattern.
@@ -66,6 +66,7 @@ private:
     QRect Area(const TPosition& position) const;
 
     TTextLook look_;
+    QImage::Format format_ = QImage::Format_Invalid;
     QString pattern_; // the text with every digit a zero
     bool valid_ = false;
     QImage base_; // the pattern as Qt draws it

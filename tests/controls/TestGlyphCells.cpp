@@ -1,10 +1,10 @@
+#include "support/StoredPixels.h"
 #include "support/TestMain.h"
 #include "controls/Form.h"
 #include "controls/Label.h"
 #include "system/TimeFormat.h"
 
-#include <QBackingStore>
-#include <QPaintEvent>
+#include <QPainter>
 
 namespace {
 
@@ -20,8 +20,6 @@ struct Clock
             black.setColor(QPalette::Window, Qt::black);
             form->setPalette(black);
         }
-        label = new TLabel(&ours);
-        reference = new QLabel(&qt);
         for (QLabel* each : {static_cast<QLabel*>(label), reference}) {
             each->setGeometry(6, 8, 144, 16);
             each->setAlignment(Qt::AlignCenter);
@@ -33,52 +31,22 @@ struct Clock
             white.setColor(QPalette::WindowText, Qt::white);
             each->setPalette(white);
         }
-        label->installEventFilter(&painted);
         ours.show();
     }
 
-    // The label's device pixels as the window's backing store holds them
-    // (the offscreen platform's store is an image, kept between frames).
-    QImage OnScreen() const
-    {
-        QPaintDevice* store = ours.backingStore()->paintDevice();
-        if (store->devType() != QInternal::Image)
-            return {};
-        const QImage& window = *static_cast<QImage*>(store);
-        return Cut(window, label->geometry(), window.width() / ours.width());
-    }
+    QImage OnScreen() const { return StoredPixels(label); }
 
-    // The label's device pixels as Qt draws the text in full.
     QImage DrawnByQt(const QString& text)
     {
         reference->setText(text);
-        const QImage window = qt.grab().toImage();
-        return Cut(window, reference->geometry(), window.width() / qt.width());
+        return DrawnPixels(reference);
     }
-
-    static QImage Cut(const QImage& window, const QRect& area, int ratio)
-    {
-        QImage cut = window.copy(QRect(area.topLeft() * ratio, area.size() * ratio))
-                         .convertToFormat(QImage::Format_RGB32);
-        cut.setDevicePixelRatio(1);
-        return cut;
-    }
-
-    struct PaintRecorder : QObject
-    {
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                region += static_cast<QPaintEvent*>(event)->region();
-            return false;
-        }
-        QRegion region;
-    } painted;
 
     TForm ours;
     TForm qt;
-    TLabel* label;
-    QLabel* reference;
+    TLabel* label = new TLabel(&ours);
+    QLabel* reference = new QLabel(&qt);
+    RepaintRecorder painted{label};
 };
 
 // Times that put every digit at every place, and cross the changes of hour
@@ -111,9 +79,10 @@ private slots:
     void timesLookAsQtDrawsThem_data()
     {
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("C") << Times(TimeSettingsFromLocale(u"%H:%M:%S", u"", u"", u""));
-        QTest::newRow("en_US") << Times(
-            TimeSettingsFromLocale(u"%r", u"%I:%M:%S %p", u"AM", u"PM"));
+        const QStringList c = Times(TimeSettingsFromLocale(u"%H:%M:%S", u"", u"", u""));
+        const QStringList enUS = Times(TimeSettingsFromLocale(u"%r", u"%I:%M:%S %p", u"AM", u"PM"));
+        QTest::newRow("C") << c;
+        QTest::newRow("en_US") << enUS;
         QTest::newRow("de_DE") << Times(TimeSettingsFromLocale(u"%T", u"", u"", u""));
         QTest::newRow("12-hour without zero")
             << Times(TimeSettingsFromLocale(u"%l:%M:%S %p", u"%l:%M:%S %p", u"am", u"pm"));
@@ -129,10 +98,58 @@ private slots:
         QFETCH(QStringList, texts);
         Clock clock;
         QVERIFY(QTest::qWaitForWindowExposed(&clock.ours));
+        QCOMPARE(StoreFormat(&clock.ours), QImage::Format_RGB32);
         for (const QString& text : texts) {
             clock.label->setText(text);
             const QImage expected = clock.DrawnByQt(text);
             QTRY_VERIFY2(clock.OnScreen() == expected, qPrintable(text));
+        }
+    }
+
+    // The other format a backing store has (with alpha, for a compositor),
+    // at both scales, painted directly.
+    void paintsAsQtIntoEitherStoreFormat_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("opaque") << QImage::Format_RGB32 << 1.0;
+        QTest::newRow("opaque, scale 2") << QImage::Format_RGB32 << 2.0;
+        QTest::newRow("with alpha") << QImage::Format_ARGB32_Premultiplied << 1.0;
+        QTest::newRow("with alpha, scale 2") << QImage::Format_ARGB32_Premultiplied << 2.0;
+    }
+
+    void paintsAsQtIntoEitherStoreFormat()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(qreal, ratio);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setBold(true);
+        font.setPixelSize(13);
+        const QSize size(144, 16);
+        const TTextLook look{font,
+                             Qt::white,
+                             QBrush(Qt::black),
+                             ratio,
+                             size,
+                             QRect(QPoint(), size),
+                             Qt::AlignCenter,
+                             Qt::LeftToRight};
+        TGlyphCells cells;
+        for (const QString& text :
+             Times(TimeSettingsFromLocale(u"%r", u"%I:%M:%S %p", u"AM", u"PM"))) {
+            QImage ours(size * ratio, format);
+            ours.setDevicePixelRatio(ratio);
+            QImage qt = ours;
+            QPainter painter(&ours);
+            QVERIFY(cells.Paint(painter, look, text, QRect(QPoint(), size)));
+            painter.end();
+            painter.begin(&qt);
+            painter.setFont(font);
+            painter.fillRect(QRect(QPoint(), size), Qt::black);
+            painter.setPen(Qt::white);
+            painter.drawText(look.contents, Qt::AlignCenter, text);
+            painter.end();
+            QVERIFY2(ours == qt, qPrintable(text));
         }
     }
 

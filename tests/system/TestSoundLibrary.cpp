@@ -1,4 +1,4 @@
-#include "TestMain.h"
+#include "support/TestMain.h"
 #include "system/SoundLibrary.h"
 #include "system/SoundPlayer.h"
 

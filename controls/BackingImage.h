@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+#include <optional>
+
+class QPainter;
+
+// The format of the image a painter draws into, when it is one of the two a
+// backing store has (opaque, or with alpha for a compositor): Qt blends text
+// into both the same way and combines their pixels bit by bit. Empty for any
+// other device.
+std::optional<QImage::Format> BackingImageFormat(QPainter& painter);

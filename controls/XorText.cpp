@@ -1,0 +1,72 @@
+#include "controls/XorText.h"
+
+#include "controls/BackingImage.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace {
+constexpr QImage::Format MaskFormat = QImage::Format_RGB32;
+} // namespace
+
+bool TXorText::Paint(QPainter& painter, const TXorPlace& place, const QString& text)
+{
+    if (place.font.pixelSize() <= 0 || !BackingImageFormat(painter))
+        return false;
+    if (!(place == place_)) {
+        masks_.clear();
+        place_ = place;
+    }
+    const TMask& mask = Mask(text);
+    if (mask.image.isNull())
+        return true; // a text without ink
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawImage(QPointF(mask.at) / place.ratio, mask.image);
+    painter.restore();
+    return true;
+}
+
+std::optional<QRect> TXorText::Extent(const TXorPlace& place, const QString& text)
+{
+    if (masks_.isEmpty() || !(place == place_))
+        return std::nullopt;
+    const qreal ratio = place.ratio;
+    const TMask& mask = Mask(text);
+    const QRect device(mask.at, mask.image.size());
+    const int left = static_cast<int>(std::floor(device.left() / ratio));
+    const int top = static_cast<int>(std::floor(device.top() / ratio));
+    const int right = static_cast<int>(std::ceil((device.right() + 1) / ratio));
+    const int bottom = static_cast<int>(std::ceil((device.bottom() + 1) / ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+const TXorText::TMask& TXorText::Mask(const QString& text)
+{
+    const qreal ratio = place_.ratio;
+    const auto found = masks_.constFind(text);
+    if (found != masks_.cend())
+        return *found;
+    // Drawn by Qt onto black, as onto the meter: the inverted pixels turn white.
+    const QSize control(place_.area.right() + 1, place_.area.bottom() + 1);
+    QImage drawn((QSizeF(control) * ratio).toSize(), MaskFormat);
+    drawn.fill(Qt::black);
+    drawn.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&drawn);
+        painter.setFont(place_.font);
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(Qt::white);
+        painter.drawText(place_.area, place_.alignment, text);
+    }
+    QRect ink;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x)
+            if (line[x] & 0xffffff)
+                ink |= QRect(x, y, 1, 1);
+    }
+    TMask mask{ink.isEmpty() ? QImage() : drawn.copy(ink), ink.topLeft()};
+    mask.image.setDevicePixelRatio(ratio);
+    return *masks_.insert(text, std::move(mask));
+}
