@@ -3,6 +3,7 @@
 #include "controls/BackingImage.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,13 +60,19 @@ const TXorText::TMask& TXorText::Mask(const QString& text)
         painter.setPen(Qt::white);
         painter.drawText(place_.area, place_.alignment, text);
     }
-    QRect ink;
+    int left = drawn.width(), right = -1, top = drawn.height(), bottom = -1;
     for (int y = 0; y < drawn.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-        for (int x = 0; x < drawn.width(); ++x)
-            if (line[x] & 0xffffff)
-                ink |= QRect(x, y, 1, 1);
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (!(line[x] & 0xffffff))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
     }
+    const QRect ink(QPoint(left, top), QPoint(right, bottom));
     TMask mask{ink.isEmpty() ? QImage() : drawn.copy(ink), ink.topLeft()};
     mask.image.setDevicePixelRatio(ratio);
     return *masks_.insert(text, std::move(mask));
