@@ -131,14 +131,14 @@ bool TGlyphCells::Build()
         if (position.right < position.left ||
             (!positions_.empty() && positions_.back().right >= position.left))
             return false;
-        positions_.push_back(std::move(position));
-    }
-    for (TPosition& position : positions_)
+        // Only the columns are kept, so that a whole text is held at most ten times.
         for (QImage& digit : position.digits) {
             digit =
                 digit.copy(position.left, 0, position.right - position.left + 1, digit.height());
             digit.setDevicePixelRatio(look_.ratio);
         }
+        positions_.push_back(std::move(position));
+    }
     return !positions_.empty();
 }
 
