@@ -74,13 +74,21 @@ bool TGlyphCells::Prepare(const TTextLook& look, QImage::Format format, const QS
     for (QChar& character : pattern)
         if (IsDigit(character))
             character = u'0';
-    if (sameLook && pattern == pattern_)
-        return valid_; // made before, and found unusable
+    if (sameLook && pattern == pattern_) {
+        if (!built_) {
+            built_ = true;
+            valid_ = Build();
+        }
+        return valid_;
+    }
+    // A new look or pattern is drawn by Qt the first time: the first frame
+    // after the start costs no cells, nor does a text shown only once.
     look_ = look;
     format_ = format;
     pattern_ = pattern;
-    valid_ = Build();
-    return valid_;
+    built_ = false;
+    valid_ = false;
+    return false;
 }
 
 bool TGlyphCells::Fits(const QString& text) const

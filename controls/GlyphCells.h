@@ -39,8 +39,9 @@ class TGlyphCells
 {
 public:
     // Draws `text` in `look` within `area` (control pixels) when the cells can
-    // serve it into this painter's device; makes the cells on a new look or a
-    // new pattern of digits and other characters. False: nothing drawn.
+    // serve it into this painter's device; makes the cells when a look and
+    // pattern of digits and other characters is painted the second time.
+    // False: nothing drawn.
     bool Paint(QPainter& painter, const TTextLook& look, const QString& text, const QRect& area);
 
     // The control pixels that differ between two texts, when the cells already
@@ -67,7 +68,8 @@ private:
 
     TTextLook look_;
     QImage::Format format_ = QImage::Format_Invalid;
-    QString pattern_; // the text with every digit a zero
+    QString pattern_;    // the text with every digit a zero
+    bool built_ = false; // on the second paint of the pattern
     bool valid_ = false;
     QImage base_; // the pattern as Qt draws it
     std::vector<TPosition> positions_;

@@ -1,7 +1,7 @@
-#include "support/StoredPixels.h"
-#include "support/TestMain.h"
 #include "controls/Form.h"
 #include "controls/Label.h"
+#include "support/StoredPixels.h"
+#include "support/TestMain.h"
 #include "system/TimeFormat.h"
 
 #include <QPainter>
@@ -141,7 +141,9 @@ private slots:
             ours.setDevicePixelRatio(ratio);
             QImage qt = ours;
             QPainter painter(&ours);
-            QVERIFY(cells.Paint(painter, look, text, QRect(QPoint(), size)));
+            // The first paint of a pattern is left to Qt.
+            if (!cells.Paint(painter, look, text, QRect(QPoint(), size)))
+                QVERIFY(cells.Paint(painter, look, text, QRect(QPoint(), size)));
             painter.end();
             painter.begin(&qt);
             painter.setFont(font);
@@ -179,6 +181,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&clock.ours));
         clock.label->setText(before);
         QTRY_VERIFY(clock.OnScreen() == clock.DrawnByQt(before));
+        // As each new second has: its pattern painted before.
+        clock.label->repaint();
         clock.painted.region = QRegion();
 
         clock.label->setText(after);
@@ -223,6 +227,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&clock.ours));
         clock.label->setText(QStringLiteral("07:05:09"));
         QTRY_VERIFY(!clock.painted.region.isEmpty());
+        clock.label->repaint();
         clock.painted.region = QRegion();
         clock.label->setText(QStringLiteral("07:05:10"));
         QTRY_COMPARE(clock.painted.region.boundingRect(), clock.label->rect());
