@@ -212,7 +212,6 @@ class Bench:
         counted = panel_profile.calls("TForm1::Timer1Timer")
         meter = panel_profile.calls("TGauge::paintEvent")
         meter_paint = panel_profile.inclusive("TGauge::paintEvent")
-        masks = panel_profile.calls("TXorText::Mask")
         # A change of the meter: what it paints, and in the handler the
         # percentage's mask, made the first time a percentage is shown.
         meter_changes = meter_paint + panel_profile.inclusive("TGauge::SetProgress")
@@ -227,10 +226,11 @@ class Bench:
                 "≤ xclock", at_most_xclock, decimals=0, xload=load_profile.total / peer_ticks),
             Row(f"  with the meter changes (meter repainted {meter}×)", per_tick(panel_profile.total),
                 decimals=0),
-            Row("  a meter change to a percentage shown before (TGauge::paintEvent)",
-                meter_paint / meter if meter else None, target="≤ 25,000", meets=at_most(25_000), decimals=0),
-            Row(f"  a percentage's first showing: its mask (TXorText::Mask, {masks}×)",
-                panel_profile.inclusive("TXorText::Mask") / masks if masks else None, decimals=0),
+            Row("  a meter change: its paint and its part of the handler (first showings make a mask)",
+                meter_changes / meter if meter else None, target="≤ 25,000", meets=at_most(25_000),
+                decimals=0),
+            Row("    of which its paint (TGauge::paintEvent)", meter_paint / meter if meter else None,
+                decimals=0),
             Row("  of which the tick handler (Timer1Timer)", per_tick(handler), decimals=0),
             Row("  of which repaint and flush (QWidgetRepaintManager::paintAndFlush)", per_tick(repaint),
                 decimals=0),
