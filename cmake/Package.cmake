@@ -19,11 +19,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the program links (Qt, the C++ run-time) come from
-# dpkg-shlibdeps; these are loaded at run time (libcanberra comes with its
-# pulse backend) or read as data.
+# dpkg-shlibdeps; these are loaded at run time or read as data. libcanberra is
+# loaded with the first sound (Debian 13 names it libcanberra0t64).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libcanberra-pulse, sound-theme-freedesktop, fonts-dejavu-core, fonts-dejavu-extra")
+    "qt6-qpa-plugins, libcanberra0 | libcanberra0t64, libcanberra-pulse, sound-theme-freedesktop, fonts-dejavu-core, fonts-dejavu-extra")
 
 # Debian wants a copyright file and a changelog.
 set(ORBIPHON_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orbiphon)
