@@ -36,7 +36,7 @@ int TGauge::percentDone() const
 
 QString TGauge::text() const
 {
-    return QString::asprintf("%d%%", percentDone());
+    return QString::number(percentDone()) + u'%';
 }
 
 int TGauge::BarWidth() const
@@ -70,8 +70,9 @@ QRegion TGauge::Changed(int barBefore, const QString& textBefore)
 void TGauge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), backColor_);
-    painter.fillRect(QRectF(0, 0, BarWidth() / devicePixelRatio(), height()), foreColor_);
+    const qreal barEnd = BarWidth() / devicePixelRatio();
+    painter.fillRect(QRectF(0, 0, barEnd, height()), foreColor_);
+    painter.fillRect(QRectF(barEnd, 0, width() - barEnd, height()), backColor_);
     if (!showText_ || text_.Paint(painter, TextPlace(), text()))
         return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
