@@ -12,8 +12,9 @@ TLabel::TLabel(QWidget* parent) : FontControl(parent)
 
 void TLabel::setText(const QString& text)
 {
+    const bool painting = isVisible() && updatesEnabled() && !wordWrap();
     const std::optional<QRegion> changed =
-        isVisible() && !wordWrap() ? cells_.Changed(Look(), QLabel::text(), text) : std::nullopt;
+        painting ? cells_.Changed(Look(), QLabel::text(), text) : std::nullopt;
     if (!changed) {
         QLabel::setText(text);
         return;
