@@ -18,8 +18,9 @@ bool IsDigit(QChar character)
 // characters, which cells of one character each cannot follow.
 bool IsServable(const TTextLook& look, const QString& text)
 {
+    // At a fractional scale a control pixel edge falls inside a device pixel.
     if (look.font.pixelSize() <= 0 || look.background.style() != Qt::SolidPattern ||
-        text.size() > LongestText || look.size.isEmpty())
+        look.ratio != std::floor(look.ratio) || text.size() > LongestText || look.size.isEmpty())
         return false;
     bool digits = false;
     for (const QChar character : text) {

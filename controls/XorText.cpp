@@ -12,7 +12,9 @@ constexpr QImage::Format MaskFormat = QImage::Format_RGB32;
 
 bool TXorText::Paint(QPainter& painter, const TXorPlace& place, const QString& text)
 {
-    if (place.font.pixelSize() <= 0 || !BackingImageFormat(painter))
+    // At a fractional scale a control pixel edge falls inside a device pixel.
+    if (place.font.pixelSize() <= 0 || place.ratio != std::floor(place.ratio) ||
+        !BackingImageFormat(painter))
         return false;
     if (!(place == place_)) {
         masks_.clear();

@@ -155,6 +155,27 @@ private slots:
         }
     }
 
+    void fractionalScaleIsLeftToQt()
+    {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(13);
+        const QSize size(144, 16);
+        const TTextLook look{font,
+                             Qt::white,
+                             QBrush(Qt::black),
+                             1.5,
+                             size,
+                             QRect(QPoint(), size),
+                             Qt::AlignCenter,
+                             Qt::LeftToRight};
+        QImage image(216, 24, QImage::Format_RGB32);
+        image.setDevicePixelRatio(1.5);
+        QPainter painter(&image);
+        TGlyphCells cells;
+        for (int paint = 0; paint < 2; ++paint)
+            QVERIFY(!cells.Paint(painter, look, QStringLiteral("07:05:09"), QRect(QPoint(), size)));
+    }
+
     void newTimeRepaintsOnlyItsChangedDigits_data()
     {
         QTest::addColumn<QString>("before");
