@@ -35,7 +35,8 @@ RUN_DEPENDENCIES = {
     "qt6-qpa-plugins", "libcanberra-pulse", "sound-theme-freedesktop", "fonts-dejavu-core",
     "fonts-dejavu-extra",
 }
-LINKED_LIBRARIES = ("libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6", "libcanberra.so.0")
+# Linked, or (the sound library) loaded with the first sound.
+LIBRARIES = ("libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6", "libcanberra.so.0")
 BADGE = (78, 50)
 
 
@@ -93,9 +94,11 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(self.field("Section"), "utils")
         self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^@<>]+@[^@<>]+>$")
         self.assertTrue(self.field("Description").startswith("badge panel"))
-        depends = {item.split()[0] for item in self.field("Depends").split(",")}
-        linked = {owning_package(library) for library in LINKED_LIBRARIES}
-        self.assertLessEqual(linked | RUN_DEPENDENCIES, depends)
+        # Each package of a dependency, alternatives included.
+        depends = {choice.split()[0] for item in self.field("Depends").split(",")
+                   for choice in item.split("|")}
+        libraries = {owning_package(library) for library in LIBRARIES}
+        self.assertLessEqual(libraries | RUN_DEPENDENCIES, depends)
         self.assertFalse({"libasan8", "libubsan1"} & depends, "a sanitizer build was packaged")
 
     def test_lintian_finds_no_error(self):
