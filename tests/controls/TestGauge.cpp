@@ -2,6 +2,7 @@
 #include "controls/Gauge.h"
 #include "support/StoredPixels.h"
 #include "support/TestMain.h"
+#include "support/TryNarrowing.h"
 
 #include <QImage>
 #include <QPainter>
@@ -120,13 +121,13 @@ private slots:
         for (const int percent : {100, 99, 37, 38, 0, 7, 70, 100, 1, 9, 10, 11, 55, 54, 99}) {
             meter.painted.region = QRegion();
             meter.gauge->SetProgress(percent);
-            QTRY_VERIFY2(StoredPixels(meter.gauge) == meter.DrawnByQt(percent),
-                         qPrintable(QString::number(percent)));
+            LET_QTRY_NARROW(QTRY_VERIFY2(StoredPixels(meter.gauge) == meter.DrawnByQt(percent),
+                                         qPrintable(QString::number(percent))));
         }
         // Small changes after every text was drawn once: only part repaints.
         meter.painted.region = QRegion();
         meter.gauge->SetProgress(98);
-        QTRY_VERIFY(StoredPixels(meter.gauge) == meter.DrawnByQt(98));
+        LET_QTRY_NARROW(QTRY_VERIFY(StoredPixels(meter.gauge) == meter.DrawnByQt(98)));
         int repainted = 0;
         for (const QRect& part : meter.painted.region)
             repainted += part.width() * part.height();

@@ -2,6 +2,7 @@
 #include "controls/Label.h"
 #include "support/StoredPixels.h"
 #include "support/TestMain.h"
+#include "support/TryNarrowing.h"
 #include "system/TimeFormat.h"
 
 #include <QPainter>
@@ -102,7 +103,7 @@ private slots:
         for (const QString& text : texts) {
             clock.label->setText(text);
             const QImage expected = clock.DrawnByQt(text);
-            QTRY_VERIFY2(clock.OnScreen() == expected, qPrintable(text));
+            LET_QTRY_NARROW(QTRY_VERIFY2(clock.OnScreen() == expected, qPrintable(text)));
         }
     }
 
@@ -201,13 +202,13 @@ private slots:
         Clock clock;
         QVERIFY(QTest::qWaitForWindowExposed(&clock.ours));
         clock.label->setText(before);
-        QTRY_VERIFY(clock.OnScreen() == clock.DrawnByQt(before));
+        LET_QTRY_NARROW(QTRY_VERIFY(clock.OnScreen() == clock.DrawnByQt(before)));
         // As each new second has: its pattern painted before.
         clock.label->repaint();
         clock.painted.region = QRegion();
 
         clock.label->setText(after);
-        QTRY_VERIFY(!clock.painted.region.isEmpty());
+        LET_QTRY_NARROW(QTRY_VERIFY(!clock.painted.region.isEmpty()));
         const QRect repainted = clock.painted.region.boundingRect();
         if (whole) {
             QCOMPARE(repainted, clock.label->rect());
@@ -220,7 +221,7 @@ private slots:
                      qPrintable(QString::number(repainted.width())));
             QCOMPARE(repainted.height(), clock.label->height());
         }
-        QTRY_VERIFY(clock.OnScreen() == clock.DrawnByQt(after));
+        LET_QTRY_NARROW(QTRY_VERIFY(clock.OnScreen() == clock.DrawnByQt(after)));
     }
 
     void otherLooksAreLeftToQt_data()
@@ -247,11 +248,11 @@ private slots:
         }
         QVERIFY(QTest::qWaitForWindowExposed(&clock.ours));
         clock.label->setText(QStringLiteral("07:05:09"));
-        QTRY_VERIFY(!clock.painted.region.isEmpty());
+        LET_QTRY_NARROW(QTRY_VERIFY(!clock.painted.region.isEmpty()));
         clock.label->repaint();
         clock.painted.region = QRegion();
         clock.label->setText(QStringLiteral("07:05:10"));
-        QTRY_COMPARE(clock.painted.region.boundingRect(), clock.label->rect());
+        LET_QTRY_NARROW(QTRY_COMPARE(clock.painted.region.boundingRect(), clock.label->rect()));
     }
 };
 

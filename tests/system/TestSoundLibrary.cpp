@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "support/TryNarrowing.h"
 #include "system/SoundLibrary.h"
 #include "system/SoundPlayer.h"
 
@@ -36,7 +37,7 @@ private slots:
         QVERIFY(!SoundLibraryMapped());
         // No sound server here: the library loads and plays nothing.
         player.Play("bell");
-        QTRY_VERIFY_WITH_TIMEOUT(SoundLibraryMapped(), 10000);
+        LET_QTRY_NARROW(QTRY_VERIFY_WITH_TIMEOUT(SoundLibraryMapped(), 10000));
         QVERIFY(SoundLibrary());
     }
 };
