@@ -106,10 +106,12 @@ bool TGlyphCells::Fits(const QString& text) const
 
 void TGlyphCells::WidenToChanges(TPosition& position, const QImage& variant) const
 {
-    for (int y = 0; y < base_.height(); ++y) {
+    const int width = base_.width();
+    const int height = base_.height();
+    for (int y = 0; y < height; ++y) {
         const auto* zero = reinterpret_cast<const QRgb*>(base_.constScanLine(y));
         const auto* other = reinterpret_cast<const QRgb*>(variant.constScanLine(y));
-        for (int x = 0; x < base_.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (zero[x] == other[x])
                 continue;
             if (position.right < position.left)

@@ -62,10 +62,12 @@ const TXorText::TMask& TXorText::Mask(const QString& text)
         painter.setPen(Qt::white);
         painter.drawText(place_.area, place_.alignment, text);
     }
-    int left = drawn.width(), right = -1, top = drawn.height(), bottom = -1;
-    for (int y = 0; y < drawn.height(); ++y) {
+    const int width = drawn.width();
+    const int height = drawn.height();
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-        for (int x = 0; x < drawn.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (!(line[x] & 0xffffff))
                 continue;
             left = std::min(left, x);
