@@ -156,7 +156,7 @@ private slots:
         const QRect area(0, 0, 145, 16);
         const TXorPlace place{font, ratio, area, Qt::AlignCenter};
         TXorText text;
-        for (const int percent : {0, 7, 37, 100}) {
+        for (int percent = 0; percent <= 100; ++percent) {
             const QString shown = QStringLiteral("%1%").arg(percent);
             QImage ours(area.size() * ratio, format);
             ours.setDevicePixelRatio(ratio);
