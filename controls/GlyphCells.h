@@ -34,7 +34,8 @@ struct TTextLook
 // them. A text draws as Qt would draw it, pixel for pixel, but without shaping
 // or blending, and a new time repaints only the columns of the digits that
 // changed. Texts the cells cannot serve (other characters than ASCII, digits of
-// other widths, point-sized fonts, patterned backgrounds) are left to Qt.
+// other widths, point-sized fonts, patterned backgrounds, fractional scales)
+// are left to Qt.
 class TGlyphCells
 {
 public:

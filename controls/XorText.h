@@ -23,8 +23,8 @@ struct TXorPlace
 // A white text combined by exclusive-or, as a meter draws its percentage: Qt
 // inverts every pixel the text's glyphs touch at all, so the text is a mask
 // that Qt renders once per text and that is then combined as an image, without
-// shaping or rasterizing. A device of another format or a point-sized font is
-// left to Qt.
+// shaping or rasterizing. A device of another format, a point-sized font or a
+// fractional scale is left to Qt.
 class TXorText
 {
 public:
