@@ -132,7 +132,8 @@ class Bench:
                 "≤ 20", at_most(20), xload=l.pss),
             Row(f"anonymous memory after {SETTLED_S} s, MB (the program's own)", o.anonymous, x.anonymous,
                 "≤ 3.0", at_most(3.0), xload=l.anonymous),
-            Row(f"private memory after {SETTLED_S} s, MB (anonymous and file pages)", o.private, x.private,
+            Row(f"private memory after {SETTLED_S} s, MB (with the file pages no other process maps)",
+                o.private, x.private,
                 xload=l.private),
         ]
 
