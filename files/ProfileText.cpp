@@ -2,6 +2,9 @@
 
 namespace {
 
+// Some editors begin a UTF-8 file with it; it belongs to no line and is kept.
+constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\x1a';
@@ -89,7 +92,7 @@ ProfileText::Location ProfileText::Find(QByteArrayView section, QByteArrayView k
 {
     Location found;
     const QByteArrayView text(contents_);
-    for (qsizetype start = 0; start < text.size();) {
+    for (qsizetype start = BodyStart(); start < text.size();) {
         const Line line = LineAt(text, start);
         start = line.next;
         const QByteArrayView content = text.sliced(line.begin, line.end - line.begin);
@@ -138,7 +141,7 @@ bool ProfileText::SetValue(QByteArrayView section, QByteArrayView key, QByteArra
     } else if (found.sectionFound) {
         InsertLine(found.keyInsert, KeyLine(key, value), lineEnd);
     } else {
-        if (!EndsWithBlankLine(contents_))
+        if (!EndsWithBlankLine(QByteArrayView(contents_).sliced(BodyStart())))
             InsertLine(contents_.size(), {}, lineEnd);
         InsertLine(contents_.size(), Trimmed(section).toByteArray().prepend('[').append(']'),
                    lineEnd);
@@ -151,11 +154,16 @@ void ProfileText::InsertLine(qsizetype at, const QByteArray& line, const QByteAr
 {
     QByteArray inserted;
     // The last line of the file may have no line end of its own.
-    if (at > 0 && contents_[at - 1] != '\n')
+    if (at > BodyStart() && contents_[at - 1] != '\n')
         inserted += lineEnd;
     inserted += line;
     inserted += lineEnd;
     contents_.insert(at, inserted);
+}
+
+qsizetype ProfileText::BodyStart() const
+{
+    return contents_.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
 }
 
 QByteArray ProfileText::LineEnd() const

@@ -6,7 +6,7 @@
 
 // The bytes of a profile file, read and edited as the Windows profile functions
 // do. An edit touches only the bytes it must: every other line, its blanks and
-// its line end stay as they are.
+// its line end, and a UTF-8 byte order mark before the first line, stay as they are.
 class ProfileText
 {
 public:
@@ -25,6 +25,8 @@ private:
     struct Location;
     Location Find(QByteArrayView section, QByteArrayView key) const;
     void InsertLine(qsizetype at, const QByteArray& line, const QByteArray& lineEnd);
+    // Where the first line starts: after the byte order mark, when there is one.
+    qsizetype BodyStart() const;
     QByteArray LineEnd() const;
 
     QByteArray contents_;

@@ -14,6 +14,7 @@
 // line without line end gets one when a line is added after it. New lines take
 // the file's line end (CR LF when its first line feed follows a CR). Every other
 // line keeps its bytes and its line end: the file is the same apart from that.
+// A UTF-8 byte order mark at the start is no part of the first line and stays.
 
 #include "files/ProfileText.h"
 
@@ -93,11 +94,14 @@ QByteArray Joined(const QList<Line>& lines)
     return contents;
 }
 
-// The file as a list of lines, with the place of the key in it.
+const QByteArray ByteOrderMark = "\xEF\xBB\xBF";
+
+// The file as its byte order mark and a list of lines, with the place of the key in it.
 struct Profile
 {
     Profile(const QByteArray& contents, QByteArrayView section, QByteArrayView key)
-        : lines(Lines(contents)),
+        : mark(contents.startsWith(ByteOrderMark) ? ByteOrderMark : QByteArray()),
+          lines(Lines(contents.sliced(mark.size()))),
           crLf(contents.indexOf('\n') > 0 && contents[contents.indexOf('\n') - 1] == '\r')
     {
         for (qsizetype index = 0; index < lines.size(); ++index) {
@@ -157,6 +161,9 @@ struct Profile
         lines.append(keyLineText);
     }
 
+    QByteArray Contents() const { return mark + Joined(lines); }
+
+    const QByteArray mark;
     QList<Line> lines;
     const bool crLf;
     std::optional<qsizetype> header;
@@ -206,8 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool changed = profile.SetValue(section, key, value);
     expected.Write(section, key, value);
-    if (profile.Contents() != Joined(expected.lines))
-        Fail("written", profile.Contents(), Joined(expected.lines));
+    if (profile.Contents() != expected.Contents())
+        Fail("written", profile.Contents(), expected.Contents());
     if (changed != (profile.Contents() != contents))
         Fail(changed ? "written unchanged" : "changed, said unchanged", profile.Contents(),
              contents);

@@ -167,6 +167,8 @@ private slots:
             << QByteArray("[Options\nStayOnTop=1\n") << QByteArray("StayOnTop") << Default;
         QTest::newRow("long key cut to 127")
             << QByteArray("[Options]\n" + longKey.left(127) + "=1\n") << longKey << QByteArray("1");
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[Options]\nStayOnTop=1\n")
+                                         << QByteArray("StayOnTop") << QByteArray("1");
         QTest::newRow("value cut to the length")
             << QByteArray("[Options]\nStayOnTop=" + QByteArray(300, 'v') + "\n")
             << QByteArray("StayOnTop") << QByteArray(255, 'v');
@@ -241,6 +243,15 @@ private slots:
             << QByteArray("[Options]\r\nA=0\r\nStayOnTop=1\r\n");
         QTest::newRow("empty file")
             << QByteArray() << QByteArray("StayOnTop") << QByteArray("[Options]\nStayOnTop=1\n");
+        const QByteArray mark = "\xEF\xBB\xBF";
+        QTest::newRow("byte order mark kept")
+            << mark + "[Options]\r\nStayOnTop=0\r\n"
+            << QByteArray("StayOnTop") << mark + "[Options]\r\nStayOnTop=1\r\n";
+        QTest::newRow("section appended after a byte order mark")
+            << mark + "[Other]\nA=0\n"
+            << QByteArray("StayOnTop") << mark + "[Other]\nA=0\n\n[Options]\nStayOnTop=1\n";
+        QTest::newRow("file of a byte order mark alone")
+            << mark << QByteArray("StayOnTop") << mark + "[Options]\nStayOnTop=1\n";
         QTest::newRow("long key cut to 127")
             << QByteArray("[Options]\n") << QByteArray(200, 'k')
             << QByteArray("[Options]\n" + QByteArray(127, 'k') + "=1\n");
