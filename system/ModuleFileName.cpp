@@ -1,6 +1,5 @@
 #include "system/ModuleFileName.h"
 
-#include <algorithm>
 #include <unistd.h>
 
 QByteArray GetModuleFileName()
@@ -22,6 +21,6 @@ QByteArray GetModuleFileName()
 
 QByteArray ExtractFilePath(const QByteArray& FileName)
 {
-    const qsizetype separator = std::max(FileName.lastIndexOf('/'), FileName.lastIndexOf(':'));
-    return FileName.left(separator + 1);
+    // ':' is an ordinary character of a Linux file name, no drive separator.
+    return FileName.left(FileName.lastIndexOf('/') + 1);
 }

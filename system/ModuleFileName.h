@@ -5,6 +5,6 @@
 // The full path of the running program's file, as the file system names it.
 QByteArray GetModuleFileName();
 
-// The folder part of a path, up to and including its last "/" (or ":"); empty
-// when it has none.
+// The folder part of a path, up to and including its last "/"; empty when it
+// has none.
 QByteArray ExtractFilePath(const QByteArray& FileName);
