@@ -1,12 +1,12 @@
 #include "files/ProfileFile.h"
 
+#include "files/ConfigFolder.h"
 #include "files/ProfileText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <optional>
 #include <unistd.h>
 
@@ -14,10 +14,13 @@ namespace {
 
 constexpr qsizetype MaxNameLength = 127;
 
-QString ProfilePath(const QString& fileName)
+// Nothing when the user has no settings folder.
+std::optional<QString> ProfilePath(const QString& fileName)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(fileName);
+    const std::optional<QString> folder = UserConfigFolder();
+    if (!folder)
+        return std::nullopt;
+    return QDir(*folder).filePath(fileName);
 }
 
 QByteArrayView Cut(QByteArrayView name)
@@ -71,7 +74,8 @@ QByteArray GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
                                    QByteArrayView defaultValue, qsizetype maxLength,
                                    const QString& fileName)
 {
-    const std::optional<QByteArray> contents = ReadContents(ProfilePath(fileName));
+    const std::optional<QString> path = ProfilePath(fileName);
+    const std::optional<QByteArray> contents = path ? ReadContents(*path) : std::nullopt;
     std::optional<QByteArray> value;
     if (contents)
         value = ProfileText(*contents).Value(Cut(section), Cut(key));
@@ -81,12 +85,12 @@ QByteArray GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
 bool WritePrivateProfileString(QByteArrayView section, QByteArrayView key, QByteArrayView value,
                                const QString& fileName)
 {
-    const QString path = ProfilePath(fileName);
-    const std::optional<QByteArray> contents = ReadContents(path);
+    const std::optional<QString> path = ProfilePath(fileName);
+    const std::optional<QByteArray> contents = path ? ReadContents(*path) : std::nullopt;
     if (!contents)
         return false;
     ProfileText profile(*contents);
     if (!profile.SetValue(Cut(section), Cut(key), value))
         return true;
-    return Replace(path, profile.Contents());
+    return Replace(*path, profile.Contents());
 }

@@ -5,8 +5,9 @@
 #include <QString>
 
 // Profile ("INI") files with the Windows semantics. A file name without a
-// folder names a file in the user's settings directory, $XDG_CONFIG_HOME
-// (~/.config by default). Section and key names are cut to 127 characters.
+// folder names a file in the user's settings folder (UserConfigFolder); without
+// one, reads give the default and writes fail. Section and key names are cut to
+// 127 characters.
 
 // The key's value, or the default when the file, section or key is missing or
 // the file cannot be read; at most maxLength characters.

@@ -1,3 +1,4 @@
+#include "files/ConfigFolder.h"
 #include "files/ProfileFile.h"
 #include "support/TestMain.h"
 #include "support/Tmpfs.h"
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -35,6 +37,12 @@ mode_t Mode(const QString& path)
     return status.st_mode & 07777;
 }
 
+// A null value unsets the variable, an empty one sets it empty.
+void SetEnvironment(const char* name, const QByteArray& value)
+{
+    value.isNull() ? qunsetenv(name) : qputenv(name, value);
+}
+
 bool Write(QByteArrayView value, QByteArrayView section = "Options",
            QByteArrayView key = "StayOnTop")
 {
@@ -46,15 +54,18 @@ bool Write(QByteArrayView value, QByteArrayView section = "Options",
 class UnprivilegedUser
 {
 public:
-    UnprivilegedUser() : root_(geteuid() == 0), groups_(getgroups(0, nullptr))
+    static constexpr unsigned Nobody = 65534;
+
+    explicit UnprivilegedUser(unsigned user = Nobody)
+        : root_(geteuid() == 0), groups_(getgroups(0, nullptr))
     {
         if (!root_) {
             active_ = true;
             return;
         }
         getgroups(static_cast<int>(groups_.size()), groups_.data());
-        active_ = setgroups(0, nullptr) == 0 && setresgid(Nobody, Nobody, 0) == 0 &&
-                  setresuid(Nobody, Nobody, 0) == 0;
+        active_ = setgroups(0, nullptr) == 0 && setresgid(user, user, 0) == 0 &&
+                  setresuid(user, user, 0) == 0;
     }
     ~UnprivilegedUser()
     {
@@ -68,7 +79,6 @@ public:
     bool Active() const { return active_; }
 
 private:
-    static constexpr unsigned Nobody = 65534;
     const bool root_;
     std::vector<gid_t> groups_;
     bool active_ = false;
@@ -82,6 +92,7 @@ class TestProfileFile : public QObject
 
     QTemporaryDir root_;
     QString settings_;
+    const QByteArray home_ = qgetenv("HOME");
 
     QString Path() const { return settings_ + u'/' + FileName; }
 
@@ -110,6 +121,7 @@ private slots:
 
     void cleanup()
     {
+        SetEnvironment("HOME", home_);
         const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
         QFile::setPermissions(root_.path(), owner);
         QFile::setPermissions(root_.filePath(QStringLiteral("config/sub")), owner);
@@ -379,6 +391,78 @@ private slots:
         QCOMPARE(QDir(refusing).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
                  QStringList{FileName});
         QCOMPARE(FileBytes(refusing + u'/' + FileName), contents);
+    }
+
+    void configFolder_data()
+    {
+        QTest::addColumn<QByteArray>("configHome");
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QString>("folder");
+
+        const QString passwordHome = QFile::decodeName(getpwuid(getuid())->pw_dir);
+        QTest::newRow("XDG_CONFIG_HOME")
+            << QByteArray("/x/config") << QByteArray("/x/home") << QStringLiteral("/x/config");
+        QTest::newRow("relative XDG_CONFIG_HOME ignored")
+            << QByteArray("x/config") << QByteArray("/x/home") << QStringLiteral("/x/home/.config");
+        QTest::newRow("empty XDG_CONFIG_HOME")
+            << QByteArray("") << QByteArray("/x/home") << QStringLiteral("/x/home/.config");
+        QTest::newRow("HOME unset")
+            << QByteArray() << QByteArray() << passwordHome + QStringLiteral("/.config");
+        QTest::newRow("relative HOME ignored")
+            << QByteArray() << QByteArray("x/home") << passwordHome + QStringLiteral("/.config");
+    }
+
+    void configFolder()
+    {
+        QFETCH(QByteArray, configHome);
+        QFETCH(QByteArray, home);
+        QFETCH(QString, folder);
+        SetEnvironment("XDG_CONFIG_HOME", configHome);
+        SetEnvironment("HOME", home);
+        QCOMPARE(UserConfigFolder(), std::optional(folder));
+    }
+
+    void relativeConfigHomeNotWritten()
+    {
+        const QString home = root_.filePath(QStringLiteral("config/home"));
+        QVERIFY(QDir().mkpath(home));
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(home));
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_CONFIG_HOME", "relative");
+
+        const bool written = Write("1");
+        QVERIFY(QDir::setCurrent(workingFolder));
+        QVERIFY(written);
+        QCOMPARE(QDir(home).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList{QStringLiteral(".config")});
+        QCOMPARE(FileBytes(home + QStringLiteral("/.config/") + FileName),
+                 QByteArray("[Options]\nStayOnTop=1\n"));
+    }
+
+    void noHomeFolder()
+    {
+        if (geteuid() != 0)
+            QSKIP("becoming a user without a password entry needs root");
+        qunsetenv("HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        unsigned stranger = 4242;
+        while (getpwuid(stranger))
+            ++stranger;
+
+        std::optional<QString> folder;
+        bool written = true;
+        QByteArray read;
+        {
+            const UnprivilegedUser user(stranger);
+            QVERIFY(user.Active());
+            folder = UserConfigFolder();
+            written = Write("1");
+            read = Read("Options", "StayOnTop");
+        }
+        QVERIFY2(!folder, qPrintable(folder.value_or(QString())));
+        QVERIFY(!written);
+        QCOMPARE(read, Default);
     }
 
     void fullDisk()

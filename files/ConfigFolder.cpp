@@ -1,0 +1,47 @@
+#include "files/ConfigFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Relative folders from the environment would depend on the working folder.
+std::optional<QString> AbsoluteFolder(const QByteArray& path)
+{
+    if (!path.startsWith('/'))
+        return std::nullopt;
+    return QFile::decodeName(path);
+}
+
+QByteArray PasswordDatabaseHome()
+{
+    std::vector<char> buffer(1024);
+    passwd entry = {};
+    passwd* found = nullptr;
+    int error = 0;
+    while ((error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    return error == 0 && found ? QByteArray(found->pw_dir) : QByteArray();
+}
+
+std::optional<QString> HomeFolder()
+{
+    if (const auto home = AbsoluteFolder(qgetenv("HOME")))
+        return home;
+    return AbsoluteFolder(PasswordDatabaseHome());
+}
+
+} // namespace
+
+std::optional<QString> UserConfigFolder()
+{
+    if (const auto configHome = AbsoluteFolder(qgetenv("XDG_CONFIG_HOME")))
+        return configHome;
+    if (const auto home = HomeFolder())
+        return QDir(*home).filePath(QStringLiteral(".config"));
+    return std::nullopt;
+}
