@@ -3,6 +3,7 @@
 #include "controls/Form.h"
 #include "controls/GaugeAccessible.h"
 #include "controls/PictureFile.h"
+#include "controls/TerminationSignals.h"
 #include "files/Exception.h"
 #include "system/RegionalTime.h"
 
@@ -48,8 +49,12 @@ void TApplication::adopt(std::unique_ptr<TForm> form)
 
 void TApplication::Run()
 {
-    if (mainForm_)
+    // A session's end or Ctrl+C closes the main form as its close box does.
+    const TTerminationSignals termination;
+    if (mainForm_) {
+        QObject::connect(&termination, &TTerminationSignals::Received, mainForm_, &TForm::Close);
         mainForm_->show();
+    }
     QApplication::exec();
 }
 

@@ -29,7 +29,8 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
 
-    // Shows the main form, then dispatches messages until it is closed.
+    // Shows the main form, then dispatches messages until it is closed: by the
+    // user, or by SIGTERM, SIGINT or SIGHUP.
     void Run();
 
     void HandleException(const std::exception& error);

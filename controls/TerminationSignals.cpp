@@ -1,0 +1,61 @@
+#include "controls/TerminationSignals.h"
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Read by the handler, so a plain variable the handler may touch.
+volatile sig_atomic_t writeEnd = -1;
+
+void Notify(int)
+{
+    // Only async-signal-safe calls here; a full pipe already holds a wake-up.
+    const int savedErrno = errno;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = write(writeEnd, &byte, 1);
+    errno = savedErrno;
+}
+
+} // namespace
+
+TTerminationSignals::TTerminationSignals()
+{
+    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    writeEnd = pipe_[1];
+    notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TTerminationSignals::Drain);
+
+    struct sigaction action = {};
+    action.sa_handler = Notify;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t index = 0; index < std::size(Signals); ++index)
+        sigaction(Signals[index], &action, &previous_[index]);
+}
+
+TTerminationSignals::~TTerminationSignals()
+{
+    if (!notifier_)
+        return;
+    // The handlers go first, so none writes to a closed pipe.
+    for (std::size_t index = 0; index < std::size(Signals); ++index)
+        sigaction(Signals[index], &previous_[index], nullptr);
+    writeEnd = -1;
+    delete notifier_;
+    close(pipe_[0]);
+    close(pipe_[1]);
+}
+
+void TTerminationSignals::Drain()
+{
+    char bytes[64];
+    while (read(pipe_[0], bytes, sizeof bytes) > 0) {
+    }
+    emit Received();
+}

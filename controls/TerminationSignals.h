@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <csignal>
+
+class QSocketNotifier;
+
+// Brings SIGTERM, SIGINT and SIGHUP (a session's end, Ctrl+C in a terminal,
+// kill) into the event loop as Received, so that they end the program the way
+// its close box does. The handler itself only writes a byte to a pipe; the
+// event loop reads it. Only one may exist at a time.
+class TTerminationSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    TTerminationSignals();
+    ~TTerminationSignals() override;
+    TTerminationSignals(const TTerminationSignals&) = delete;
+    TTerminationSignals& operator=(const TTerminationSignals&) = delete;
+
+signals:
+    void Received();
+
+private:
+    void Drain();
+
+    int pipe_[2] = {-1, -1};
+    QSocketNotifier* notifier_ = nullptr;
+    struct sigaction previous_[3] = {};
+};
