@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "controls/Application.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
@@ -6,6 +7,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
+        return *answered;
     // A failure while starting is the run-time's to report: on standard error.
     try {
         TApplication application(argc, argv);

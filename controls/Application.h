@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/DisplayCheck.h"
 #include "controls/Form.h"
 #include "controls/WindowSystem.h"
 
@@ -10,9 +11,9 @@
 #include <vector>
 
 // The application object: owns the forms, runs the message loop and shows the
-// errors that handlers raise. The window system is chosen in a base class, so
-// before the QApplication member is built.
-class TApplication : private TWindowSystemChoice
+// errors that handlers raise. The window system is chosen and its display
+// checked in base classes, so before the QApplication member is built.
+class TApplication : private TWindowSystemChoice, private TX11DisplayCheck
 {
 public:
     TApplication(int& argc, char** argv);

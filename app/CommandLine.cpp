@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+// The status of a command line the program does not take, as getopt tools use it.
+constexpr int UsageError = 2;
+
+int RefuseCommandLine(const QString& error)
+{
+    std::fprintf(stderr, "orbiphon: %s Try 'orbiphon --help'.\n", qPrintable(error));
+    return UsageError;
+}
+
+} // namespace
+
+std::optional<int> AnswerCommandLine(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+
+    QCommandLineParser parser;
+    // "-display" is one unknown option, not seven.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(ORBIPHON_DESCRIPTION));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    parser.addOptions({help, version});
+
+    if (!parser.parse(arguments))
+        return RefuseCommandLine(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return RefuseCommandLine(QStringLiteral("Unexpected argument '%1'.")
+                                     .arg(parser.positionalArguments().constFirst()));
+    if (parser.isSet(help)) {
+        // The parser's usage line names the program as the application object
+        // saw it started; this one needs no display.
+        int coreArgc = argc;
+        const QCoreApplication core(coreArgc, argv);
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("orbiphon %s\n", ORBIPHON_VERSION);
+        return 0;
+    }
+    return std::nullopt;
+}

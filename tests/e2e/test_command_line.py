@@ -1,0 +1,88 @@
+"""The command line: --help and --version answer without a display, anything
+else is refused with one line and status 2, and a display that cannot be
+opened ends the program with one line and status 1."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+from harness import ORBIPHON, TIMEOUT
+
+
+def free_display():
+    """The name of an X display no server offers on this machine."""
+    number = 4242
+    while (os.path.exists(f"/tmp/.X11-unix/X{number}")
+           or os.path.exists(f"/tmp/.X{number}-lock")):
+        number += 1
+    return f":{number}"
+
+
+class CommandLineTest(unittest.TestCase):
+    def setUp(self):
+        if not ORBIPHON:
+            self.skipTest("ORBIPHON names no program")
+        home = tempfile.TemporaryDirectory(prefix="orbiphon-cli-")
+        self.addCleanup(home.cleanup)
+        self.env = {key: value for key, value in os.environ.items()
+                    if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        self.env.update(HOME=home.name, XDG_CONFIG_HOME=home.name)
+
+    def run_program(self, *arguments, **env):
+        return subprocess.run([ORBIPHON, *arguments], env={**self.env, **env},
+                              capture_output=True, text=True, timeout=TIMEOUT)
+
+    def test_help_without_display(self):
+        for option in ("--help", "-h"):
+            with self.subTest(option):
+                result = self.run_program(option)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertRegex(result.stdout, r"^Usage: \S*orbiphon \[options\]\n")
+                self.assertIn("--help", result.stdout)
+                self.assertIn("--version", result.stdout)
+
+    def test_version_without_display(self):
+        for option in ("--version", "-v"):
+            with self.subTest(option):
+                result = self.run_program(option)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertRegex(result.stdout, r"^orbiphon \d+\.\d+\.\d+\n$")
+
+    def test_refuses_what_it_does_not_take(self):
+        cases = {
+            ("--frobnicate",): "'frobnicate'",
+            ("-x",): "'x'",
+            ("-display", ":0"): "'display'",
+            ("--version=2",): "'--version'",
+            ("sounds.lst",): "'sounds.lst'",
+            ("--help", "extra"): "'extra'",
+        }
+        for arguments, named in cases.items():
+            with self.subTest(arguments=arguments):
+                result = self.run_program(*arguments, DISPLAY=free_display())
+                self.assertEqual((result.returncode, result.stdout), (2, ""))
+                lines = result.stderr.splitlines()
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertTrue(lines[0].startswith("orbiphon: "), lines[0])
+                self.assertIn(named, lines[0])
+                self.assertIn("orbiphon --help", lines[0])
+
+    def test_display_that_cannot_be_opened(self):
+        display = free_display()
+        cases = {
+            "display without server": ({"DISPLAY": display},
+                                       f'orbiphon: cannot open display "{display}"'),
+            "X11 asked for": ({"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"},
+                              f'orbiphon: cannot open display "{display}"'),
+            "no DISPLAY": ({}, "orbiphon: cannot open display: DISPLAY is not set"),
+        }
+        for name, (env, line) in cases.items():
+            with self.subTest(name):
+                result = self.run_program(**env)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (1, "", line + "\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
