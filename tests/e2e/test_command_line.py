@@ -33,21 +33,15 @@ class CommandLineTest(unittest.TestCase):
         return subprocess.run([ORBIPHON, *arguments], env={**self.env, **env},
                               capture_output=True, text=True, timeout=TIMEOUT)
 
-    def test_help_without_display(self):
-        for option in ("--help", "-h"):
+    def test_answers_without_display(self):
+        usage = r"^Usage: \S*orbiphon \[options\]\n[\s\S]*--help[\s\S]*--version"
+        version = r"^orbiphon \d+\.\d+\.\d+\n$"
+        for option, answer in {"--help": usage, "-h": usage,
+                               "--version": version, "-v": version}.items():
             with self.subTest(option):
                 result = self.run_program(option)
                 self.assertEqual((result.returncode, result.stderr), (0, ""))
-                self.assertRegex(result.stdout, r"^Usage: \S*orbiphon \[options\]\n")
-                self.assertIn("--help", result.stdout)
-                self.assertIn("--version", result.stdout)
-
-    def test_version_without_display(self):
-        for option in ("--version", "-v"):
-            with self.subTest(option):
-                result = self.run_program(option)
-                self.assertEqual((result.returncode, result.stderr), (0, ""))
-                self.assertRegex(result.stdout, r"^orbiphon \d+\.\d+\.\d+\n$")
+                self.assertRegex(result.stdout, answer)
 
     def test_refuses_what_it_does_not_take(self):
         cases = {
