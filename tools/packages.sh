@@ -11,7 +11,18 @@ WAYLAND_TEST_PACKAGES=(mutter kwin-wayland sway xwayland dbus xterm wmctrl iprou
 # The runtime package follows the release's default clang.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 
+# True when commands can run as root: as root, or through sudo.
+can_be_root() {
+    [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null
+}
+
+# Runs a command as root; without a way to, stops the script with one line that
+# says what to run as root.
 as_root() {
+    if ! can_be_root; then
+        echo "$0: sudo is not installed; as root, run: $*" >&2
+        exit 1
+    fi
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
@@ -23,6 +34,10 @@ ensure_packages() {
             missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return
+    if ! can_be_root; then
+        echo "$0: packages are missing and sudo is not installed; as root, run: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
     echo "Installing ${missing[*]}"
     as_root apt-get update -q
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
