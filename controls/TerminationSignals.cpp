@@ -7,9 +7,7 @@
 
 namespace {
 
-constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
-
-// Read by the handler, so a plain variable the handler may touch.
+// Of the one instance; a signal handler may read only a variable of this type.
 volatile sig_atomic_t writeEnd = -1;
 
 void Notify(int)
@@ -35,8 +33,8 @@ TTerminationSignals::TTerminationSignals()
     action.sa_handler = Notify;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (std::size_t index = 0; index < std::size(Signals); ++index)
-        sigaction(Signals[index], &action, &previous_[index]);
+    for (std::size_t index = 0; index < std::size(Handled); ++index)
+        sigaction(Handled[index], &action, &previous_[index]);
 }
 
 TTerminationSignals::~TTerminationSignals()
@@ -44,8 +42,8 @@ TTerminationSignals::~TTerminationSignals()
     if (!notifier_)
         return;
     // The handlers go first, so none writes to a closed pipe.
-    for (std::size_t index = 0; index < std::size(Signals); ++index)
-        sigaction(Signals[index], &previous_[index], nullptr);
+    for (std::size_t index = 0; index < std::size(Handled); ++index)
+        sigaction(Handled[index], &previous_[index], nullptr);
     writeEnd = -1;
     delete notifier_;
     close(pipe_[0]);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <csignal>
+#include <iterator>
 
 class QSocketNotifier;
 
@@ -25,7 +26,9 @@ signals:
 private:
     void Drain();
 
+    static constexpr int Handled[] = {SIGTERM, SIGINT, SIGHUP};
+
     int pipe_[2] = {-1, -1};
     QSocketNotifier* notifier_ = nullptr;
-    struct sigaction previous_[3] = {};
+    struct sigaction previous_[std::size(Handled)] = {};
 };
