@@ -33,8 +33,13 @@ TTerminationSignals::TTerminationSignals()
     action.sa_handler = Notify;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (std::size_t index = 0; index < std::size(Handled); ++index)
-        sigaction(Handled[index], &action, &previous_[index]);
+    for (std::size_t index = 0; index < std::size(Handled); ++index) {
+        sigaction(Handled[index], nullptr, &previous_[index]);
+        // What the starter ignores stays ignored: nohup's hang-up, a
+        // background job's Ctrl+C.
+        if (previous_[index].sa_handler != SIG_IGN)
+            sigaction(Handled[index], &action, nullptr);
+    }
 }
 
 TTerminationSignals::~TTerminationSignals()

@@ -9,7 +9,8 @@ class QSocketNotifier;
 // Brings SIGTERM, SIGINT and SIGHUP (a session's end, Ctrl+C in a terminal,
 // kill) into the event loop as Received, so that they end the program the way
 // its close box does. The handler itself only writes a byte to a pipe; the
-// event loop reads it. Only one may exist at a time.
+// event loop reads it. A signal ignored when the program started (nohup)
+// stays ignored. Only one may exist at a time.
 class TTerminationSignals : public QObject
 {
     Q_OBJECT

@@ -29,6 +29,20 @@ class SignalTest(DesktopTest):
             with self.subTest(signal=number.name):
                 self.end_with(self.desktop.start_panel(), number)
 
+    def test_ignored_signal_stays_ignored(self):
+        # Started through nohup, a terminal's hang-up must not end the panel.
+        wrapper = os.path.join(self.desktop.root, "nohup-orbiphon")
+        with open(wrapper, "w") as script:
+            script.write(f'#!/bin/sh\nexec nohup "{ORBIPHON}"\n')
+        os.chmod(wrapper, 0o755)
+        panel = self.desktop.start_panel(wrapper)
+        panel.process.send_signal(signal.SIGHUP)
+        # The event loop has run well after the signal once the dialog shows.
+        self.desktop.click(panel.window, *FREE_SURFACE)
+        self.desktop.wait_window(DIALOG)
+        self.assertTrue(panel.alive())
+        self.end_with(panel, signal.SIGTERM)
+
     def test_signal_ends_the_open_dialog_too(self):
         panel = self.desktop.start_panel()
         self.desktop.click(panel.window, *FREE_SURFACE)
