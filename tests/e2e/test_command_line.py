@@ -47,7 +47,7 @@ class CommandLineTest(unittest.TestCase):
         cases = {
             ("--frobnicate",): "'frobnicate'",
             ("-x",): "'x'",
-            ("-display", ":0"): "'display'",
+            ("-display", free_display()): "'display'",
             ("--version=2",): "'--version'",
             ("sounds.lst",): "'sounds.lst'",
             ("--help", "extra"): "'extra'",
