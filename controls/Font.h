@@ -21,12 +21,14 @@ public:
     }
 
     QColor fontColor() const { return this->palette().color(QPalette::WindowText); }
+    // The colour of captions and texts; a check box keeps its mark in the
+    // colour of its box, so that the mark shows on the white box whatever the
+    // caption's colour.
     void setFontColor(const QColor& color)
     {
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, color);
         palette.setColor(QPalette::ButtonText, color);
-        palette.setColor(QPalette::Text, color);
         this->setPalette(palette);
     }
 };
