@@ -58,6 +58,12 @@ void TApplication::Run()
     QApplication::exec();
 }
 
+QWidget* TApplication::OwnerWindow() const
+{
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : mainForm_;
+}
+
 void TApplication::HandleException(const std::exception& error)
 {
     if (dynamic_cast<const EAbort*>(&error))
@@ -65,11 +71,8 @@ void TApplication::HandleException(const std::exception& error)
     const auto* raised = dynamic_cast<const Exception*>(&error);
     const QString message = raised ? raised->Message() : QString::fromLocal8Bit(error.what());
 
-    QWidget* owner = QApplication::activeWindow();
-    if (!owner)
-        owner = mainForm_;
     QMessageBox box(QMessageBox::Critical, Title.left(MaxCaptionLength), message + u'.',
-                    QMessageBox::Ok, owner);
+                    QMessageBox::Ok, OwnerWindow());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -1,6 +1,9 @@
 #include "controls/Form.h"
 
+#include "controls/Application.h"
 #include "controls/Click.h"
+#include "controls/FormAccessible.h"
+#include "controls/ScreenCentre.h"
 #include "controls/WindowSystem.h"
 
 #include <QApplication>
@@ -8,9 +11,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 TForm::TForm(QWidget* parent) : FontControl(parent)
 {
+    TFormAccessible::Install();
     applyWindowFlags();
     TrackClicks(this);
 }
@@ -72,29 +77,40 @@ void TForm::ShowModal()
     QEventLoop loop;
     modalLoop_ = &loop;
     setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    // Transient for its owner, so that the window manager keeps it in front of
+    // it, also of an owner that stays on top. The owner's native window changes
+    // with its style, so this is set anew for each showing.
+    QWidget* owner = Application ? Application->OwnerWindow() : nullptr;
+    create();
+    windowHandle()->setTransientParent(owner && owner != this ? owner->windowHandle() : nullptr);
+    bringToFront();
     loop.exec();
     modalLoop_ = nullptr;
 }
 
-void TForm::centreOnScreen()
+void TForm::bringToFront()
 {
-    const QSize frame = frameOfOtherForm();
-    const QRect screen = this->screen()->geometry();
-    const QSize outer = size() + frame;
-    move(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),
-         screen.y() + std::max(0, (screen.height() - outer.height()) / 2));
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
-QSize TForm::frameOfOtherForm() const
+void TForm::centreOnScreen(const QMargins& frame)
+{
+    // Placed by its client area: before the window is mapped Qt cannot tell a
+    // frame position from a client one.
+    setGeometry(QRect(CentredClientPosition(size(), frame, screen()->geometry()), size()));
+}
+
+QMargins TForm::frameOfOtherForm() const
 {
     // The frame is not known before the window is mapped; that of a form
-    // already showing, drawn by the same window manager, stands in for it.
+    // already showing, drawn by the same window manager, stands in for it
+    // until then.
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible() && qobject_cast<const TForm*>(window))
-            return window->frameGeometry().size() - window->size();
+            return FrameMargins(window);
     }
     return {};
 }
@@ -108,9 +124,20 @@ void TForm::showEvent(QShowEvent* event)
         setFixedSize(size());
     if (screenCenter_ && !event->spontaneous()) {
         screenCenter_ = false;
-        centreOnScreen();
+        centring_ = true;
+        centreOnScreen(frameOfOtherForm());
     }
     QWidget::showEvent(event);
+}
+
+void TForm::paintEvent(QPaintEvent* event)
+{
+    // Mapped now, and framed: centred again by its own frame.
+    if (centring_) {
+        centring_ = false;
+        centreOnScreen(windowHandle()->frameMargins());
+    }
+    QWidget::paintEvent(event);
 }
 
 void TForm::hideEvent(QHideEvent* event)
@@ -150,6 +177,16 @@ void TForm::resizeEvent(QResizeEvent* event)
 void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    // The name under the window's icon while it is minimized.
+    if (event->type() == QEvent::WindowTitleChange)
+        setWindowIconText(windowTitle());
+    // A window manager may let the user minimize a modal form on its own; a
+    // click on the window it blocks, or that window's activation, brings it back.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        auto* modal = qobject_cast<TForm*>(QApplication::activeModalWidget());
+        if (modal && modal != this)
+            modal->bringToFront();
+    }
     // Some window managers maximize on a title double click even without a
     // maximize box.
     if (event->type() == QEvent::WindowStateChange && !maximizeBox_ &&

@@ -59,13 +59,15 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void applyWindowFlags();
-    void centreOnScreen();
-    QSize frameOfOtherForm() const;
+    void bringToFront();
+    void centreOnScreen(const QMargins& frame);
+    QMargins frameOfOtherForm() const;
 
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     bool minimizeBox_ = true;
@@ -73,5 +75,6 @@ private:
     bool dialogFrame_ = false;
     bool resizePending_ = false;
     bool screenCenter_ = false;
+    bool centring_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };

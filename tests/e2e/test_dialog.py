@@ -1,6 +1,7 @@
 """The options dialog, opened from the panel under a real window manager."""
 
 import os
+import subprocess
 import unittest
 
 from harness import DesktopTest, ServerLog, wait_for
@@ -10,6 +11,39 @@ FREE_SURFACE = (3, 3)
 OTHER_FREE_SURFACE = (150, 60)  # a click here right after one there is no double click
 LABEL = (78, 104)
 METER = (78, 128)
+CHECK_BOX = (9, 226, 12, 12)  # the box of the check box, in the dialog
+SCREEN = (1024, 768)
+
+
+def stacking(desktop):
+    """Managed windows, bottom first."""
+    listing = desktop.xprop_root("_NET_CLIENT_LIST_STACKING")
+    return [int(window, 16) for window in listing.split("#", 1)[-1].split(",")
+            if window.strip().startswith("0x")]
+
+
+def above(desktop, upper, lower):
+    order = stacking(desktop)
+    return upper in order and lower in order and order.index(upper) > order.index(lower)
+
+
+def frame_extents(desktop, window):
+    """(left, right, top, bottom) once the window manager has framed the window."""
+    text = wait_for(lambda: "=" in desktop.xprop(window, "_NET_FRAME_EXTENTS")
+                    and desktop.xprop(window, "_NET_FRAME_EXTENTS"), "the window's frame")
+    return tuple(int(value) for value in text.split("=")[1].split(","))
+
+
+def light_share(desktop, window, area):
+    """The share of near-white pixels in `area` (x, y, width, height) of what the
+    screen shows of the window."""
+    x, y, width, height = area
+    xwd = subprocess.run(["xwd", "-id", str(window), "-silent"], env=desktop.env(),
+                         capture_output=True, check=True, timeout=60).stdout
+    grey = subprocess.run(["/usr/bin/convert", "xwd:-", "-crop", f"{width}x{height}+{x}+{y}",
+                           "-colorspace", "gray", "-depth", "8", "gray:-"],
+                          input=xwd, capture_output=True, check=True).stdout
+    return sum(1 for value in grey if value > 224) / len(grey)
 
 
 class DialogTest(DesktopTest):
@@ -28,6 +62,7 @@ class DialogTest(DesktopTest):
     def test_check_and_confirm_puts_the_panel_on_top(self):
         dialog = self.open_dialog()
         self.assertIn(f'"{DIALOG}"', self.desktop.xprop(dialog, "_NET_WM_NAME"))
+        self.assertIn(f'"{DIALOG}"', self.desktop.xprop(dialog, "_NET_WM_ICON_NAME"))
         self.desktop.xdotool("windowactivate", "--sync", dialog)
         self.desktop.xdotool("key", "alt+v", "Return")
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
@@ -49,17 +84,54 @@ class DialogTest(DesktopTest):
         dialog = self.open_dialog(OTHER_FREE_SURFACE)
         wait_for(lambda: self.desktop.geometry(dialog)[:2] == moved, "the dialog at its old place")
 
-    def test_first_showing_is_centred(self):
+    def test_first_showing_is_centred_by_its_frame(self):
         dialog = self.open_dialog()
-        screen_width, screen_height = 1024, 768
-        x, y, width, height = self.desktop.geometry(dialog)
-        # Client area centred within the frame's few pixels.
-        self.assertLessEqual(abs(x + width // 2 - screen_width // 2), 4)
-        self.assertLessEqual(abs(y + height // 2 - screen_height // 2), 16)
+        left, right, top, bottom = frame_extents(self.desktop, dialog)
+        _, _, width, height = self.desktop.geometry(dialog)
+        outer = (width + left + right, height + top + bottom)
+        centred = tuple((screen - size) // 2 for screen, size in zip(SCREEN, outer))
+        wait_for(lambda: tuple(a - b for a, b in zip(self.desktop.geometry(dialog)[:2],
+                                                      (left, top))) == centred,
+                 f"the frame at {centred}")
+
+    def test_minimized_dialog_comes_back_with_the_panel(self):
+        dialog = self.open_dialog()
+        self.desktop.xdotool("windowminimize", dialog)
+        wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to be minimized")
+        self.desktop.xdotool("windowactivate", self.panel.window)
+        wait_for(lambda: self.desktop.windows(DIALOG) == [dialog], "the dialog to come back")
+        wait_for(lambda: self.desktop.xdotool("getactivewindow").strip() == str(dialog),
+                 "the dialog to have the focus")
 
     def moved(self, dialog):
         x, y, _, _ = self.desktop.geometry(dialog)
         return x < 100 and y < 100
+
+
+class OnTopPanelTest(DesktopTest):
+    """The dialog and its error box in front of a panel that stays on top."""
+
+    def test_dialog_and_its_error_box_stand_in_front_of_the_panel(self):
+        settings = os.path.join(self.desktop.config, "ORBIPHON.INI")
+        with open(settings, "w") as file:
+            file.write("[Options]\nStayOnTop=0x1\n")  # confirming writes 1 instead
+        panel = self.desktop.start_panel()
+        frame_extents(self.desktop, panel.window)
+        # Over the middle of the screen, where the dialog's check box will be.
+        self.desktop.xdotool("windowmove", "--sync", panel.window, 400, 380)
+        self.desktop.click(panel.window, *FREE_SURFACE)
+        dialog = self.desktop.wait_window(DIALOG)
+        wait_for(lambda: above(self.desktop, dialog, panel.window), "the dialog above the panel")
+        self.assertIn("_NET_WM_STATE_ABOVE", self.desktop.xprop(panel.window, "_NET_WM_STATE"))
+        wait_for(lambda: light_share(self.desktop, dialog, CHECK_BOX) > 0.5,
+                 "the check box's white box on the screen")
+
+        os.chmod(settings, 0o444)
+        self.desktop.xdotool("windowactivate", "--sync", dialog)
+        self.desktop.xdotool("key", "Return")
+        box = wait_for(lambda: [window for window in self.desktop.windows("Orbiphon")
+                                if window != panel.window], "the error box")[0]
+        wait_for(lambda: above(self.desktop, box, panel.window), "the error box above the panel")
 
 
 class ClicksBesideTheSurfaceTest(DesktopTest):

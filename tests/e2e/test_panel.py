@@ -9,6 +9,7 @@ class PanelTest(DesktopTest):
     def test_window_title_size_and_frame(self):
         panel = self.desktop.start_panel()
         self.assertIn('"Orbiphon"', self.desktop.xprop(panel.window, "_NET_WM_NAME"))
+        self.assertIn('"Orbiphon"', self.desktop.xprop(panel.window, "_NET_WM_ICON_NAME"))
         wait_for(lambda: self.desktop.geometry(panel.window)[2:] == (156, 143), "the panel's size")
         # Motif hints: functions are resize, move, minimize, close; no maximize.
         hints = self.desktop.xprop(panel.window, "_MOTIF_WM_HINTS").split("=")[1].split(",")

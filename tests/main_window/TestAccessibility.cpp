@@ -41,6 +41,9 @@ private slots:
         QTest::addColumn<QObject*>("control");
         QTest::addColumn<QAccessible::Role>("role");
         QTest::addColumn<QString>("name");
+        QTest::newRow("panel") << static_cast<QObject*>(Form1) << QAccessible::Window << "Orbiphon";
+        QTest::newRow("dialog") << static_cast<QObject*>(Form2) << QAccessible::Dialog
+                                << "Orbiphon [Console]";
         QTest::newRow("panel badge")
             << static_cast<QObject*>(Form1->Image1) << QAccessible::Graphic << "Orbiphon";
         QTest::newRow("time text")

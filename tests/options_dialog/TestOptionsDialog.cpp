@@ -176,6 +176,18 @@ private slots:
         });
     }
 
+    void activatingTheBlockedPanelBringsBackTheMinimizedDialog()
+    {
+        WhileShown([] {
+            Form2->showMinimized();
+            QTRY_VERIFY(Form2->isMinimized());
+            Form1->activateWindow();
+            QTRY_VERIFY(!Form2->isMinimized());
+            QTRY_COMPARE(QApplication::activeWindow(), Form2);
+            Form2->Close();
+        });
+    }
+
 private:
     QString settingsPath() const { return SettingsFolder() + QStringLiteral("/ORBIPHON.INI"); }
 
