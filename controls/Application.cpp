@@ -1,6 +1,7 @@
 #include "controls/Application.h"
 
 #include "controls/Form.h"
+#include "controls/FormAccessible.h"
 #include "controls/GaugeAccessible.h"
 #include "controls/PictureFile.h"
 #include "controls/TerminationSignals.h"
@@ -25,6 +26,8 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     // Only the main form ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     TGaugeAccessible::install();
+    TFormAccessible::install();
+    qt_.installEventFilter(&doubleClickGuard_);
     Application = this;
 }
 

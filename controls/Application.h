@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/DisplayCheck.h"
+#include "controls/DoubleClickGuard.h"
 #include "controls/Form.h"
 #include "controls/WindowSystem.h"
 
@@ -43,6 +44,7 @@ private:
     void adopt(std::unique_ptr<TForm> form);
 
     QApplication qt_;
+    TDoubleClickGuard doubleClickGuard_;
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
 };

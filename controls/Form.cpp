@@ -2,7 +2,6 @@
 
 #include "controls/Application.h"
 #include "controls/Click.h"
-#include "controls/FormAccessible.h"
 #include "controls/ScreenCentre.h"
 #include "controls/WindowSystem.h"
 
@@ -15,7 +14,6 @@
 
 TForm::TForm(QWidget* parent) : FontControl(parent)
 {
-    TFormAccessible::Install();
     applyWindowFlags();
     TrackClicks(this);
 }

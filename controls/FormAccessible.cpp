@@ -2,8 +2,6 @@
 
 #include "controls/Form.h"
 
-#include <mutex>
-
 namespace {
 QAccessibleInterface* CreateFormAccessible(const QString& className, QObject* object)
 {
@@ -19,8 +17,7 @@ TFormAccessible::TFormAccessible(QWidget* form, bool dialog)
 {
 }
 
-void TFormAccessible::Install()
+void TFormAccessible::install()
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(CreateFormAccessible); });
+    QAccessible::installFactory(CreateFormAccessible);
 }

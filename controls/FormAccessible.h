@@ -9,6 +9,6 @@ class TFormAccessible : public QAccessibleWidget
 public:
     explicit TFormAccessible(QWidget* form, bool dialog);
 
-    // Registers the interface for every form; later calls do nothing.
-    static void Install();
+    // Registers the interface for every form.
+    static void install();
 };

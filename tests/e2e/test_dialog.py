@@ -8,6 +8,7 @@ from harness import DesktopTest, ServerLog, wait_for
 
 DIALOG = "Orbiphon [Console]"
 FREE_SURFACE = (3, 3)
+GAP = (78, 116)  # the black gap between the time and the meter
 OTHER_FREE_SURFACE = (150, 60)  # a click here right after one there is no double click
 LABEL = (78, 104)
 METER = (78, 128)
@@ -102,6 +103,26 @@ class DialogTest(DesktopTest):
         wait_for(lambda: self.desktop.windows(DIALOG) == [dialog], "the dialog to come back")
         wait_for(lambda: self.desktop.xdotool("getactivewindow").strip() == str(dialog),
                  "the dialog to have the focus")
+
+    def test_double_click_on_the_panel_changes_nothing_in_the_dialog(self):
+        dialog = self.open_dialog()
+        x, y, _, _ = self.desktop.geometry(dialog)
+        self.desktop.xdotool("windowactivate", "--sync", dialog)
+        self.desktop.xdotool("key", "alt+F4")
+        wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
+        # The gap lies where the dialog will show its check box again.
+        box_x, box_y = x + CHECK_BOX[0] + 6, y + CHECK_BOX[1] + 6
+        self.desktop.xdotool("windowmove", "--sync", self.panel.window,
+                             box_x - GAP[0], box_y - GAP[1])
+        wait_for(lambda: self.desktop.geometry(self.panel.window)[:2]
+                 == (box_x - GAP[0], box_y - GAP[1]), "the panel under the check box")
+
+        self.desktop.xdotool("mousemove", box_x, box_y, "click", "--repeat", 2, "--delay", 80, 1)
+        dialog = self.desktop.wait_window(DIALOG)
+        self.desktop.xdotool("windowactivate", "--sync", dialog)
+        self.desktop.xdotool("key", "Return")
+        wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
+        self.assertIn("StayOnTop=0", self.settings())
 
     def moved(self, dialog):
         x, y, _, _ = self.desktop.geometry(dialog)

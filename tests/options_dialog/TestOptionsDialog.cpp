@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
+#include <QStyleHints>
 #include <QTimer>
 #include <functional>
 
@@ -186,6 +187,46 @@ private slots:
             QTRY_COMPARE(QApplication::activeWindow(), Form2);
             Form2->Close();
         });
+    }
+
+    void secondPressOfADoubleClickOnThePanelStaysOutOfTheDialog_data()
+    {
+        QTest::addColumn<int>("delay");     // of the second press, after the first click
+        QTest::addColumn<QPoint>("offset"); // of the second press from the first
+        QTest::addColumn<bool>("reachesTheDialog");
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QTest::newRow("double click") << 40 << QPoint() << false;
+        QTest::newRow("slower second click") << interval + 100 << QPoint() << true;
+        QTest::newRow("second click farther away") << 40 << QPoint(40, 0) << true;
+    }
+
+    void secondPressOfADoubleClickOnThePanelStaysOutOfTheDialog()
+    {
+        QFETCH(int, delay);
+        QFETCH(QPoint, offset);
+        QFETCH(bool, reachesTheDialog);
+        const QPoint freeSurface(3, 3);
+        // The dialog opens with its check box under the pointer.
+        WhileShown([freeSurface] {
+            const QPoint box = Form2->CheckBox1->mapToGlobal(QPoint(12, 8));
+            Form2->move(Form2->pos() + Form1->mapToGlobal(freeSurface) - box);
+            Form2->Close();
+        });
+
+        QTest::mousePress(Form1->windowHandle(), Qt::LeftButton, {}, freeSurface);
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            opened = true;
+            QVERIFY(QTest::qWaitForWindowExposed(Form2));
+            const QPoint at = Form2->mapFromGlobal(Form1->mapToGlobal(freeSurface) + offset);
+            QTest::mousePress(Form2->windowHandle(), Qt::LeftButton, {}, at, delay);
+            QTest::mouseRelease(Form2->windowHandle(), Qt::LeftButton, {}, at);
+            Form2->Close();
+        });
+        QTest::mouseRelease(Form1->windowHandle(), Qt::LeftButton, {}, freeSurface);
+        QVERIFY(opened);
+        QCOMPARE(Form2->CheckBox1->isChecked(), reachesTheDialog);
+        QVERIFY(!QFile::exists(settingsPath()));
     }
 
 private:
