@@ -161,6 +161,13 @@ void TForm::keyPressEvent(QKeyEvent* event)
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A maximize is undone once its size has come, and the window manager puts
+    // back place and size together: a size set while maximized, or before the
+    // maximized size has come, would make it forget the place.
+    if (maximizedToUndo()) {
+        undoMaximize();
+        return;
+    }
     // Queued, so that a resize by the window manager finishes before a handler
     // puts the size back.
     if (resizePending_)
@@ -168,7 +175,8 @@ void TForm::resizeEvent(QResizeEvent* event)
     resizePending_ = true;
     QTimer::singleShot(0, this, [this] {
         resizePending_ = false;
-        emit Resize();
+        if (!maximizedToUndo())
+            emit Resize();
     });
 }
 
@@ -185,13 +193,28 @@ void TForm::changeEvent(QEvent* event)
         if (modal && modal != this)
             modal->bringToFront();
     }
+    // A window manager that tells the maximized size before the state has
+    // left a resize pending; one that tells the state first sends the size next.
+    if (event->type() == QEvent::WindowStateChange && maximizedToUndo() && resizePending_)
+        undoMaximize();
+}
+
+void TForm::undoMaximize()
+{
+    if (unmaximizePending_)
+        return;
+    unmaximizePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        unmaximizePending_ = false;
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    });
+}
+
+bool TForm::maximizedToUndo() const
+{
     // Some window managers maximize on a title double click even without a
     // maximize box.
-    if (event->type() == QEvent::WindowStateChange && !maximizeBox_ &&
-        windowState().testFlag(Qt::WindowMaximized)) {
-        QTimer::singleShot(0, this,
-                           [this] { setWindowState(windowState() & ~Qt::WindowMaximized); });
-    }
+    return !maximizeBox_ && windowState().testFlag(Qt::WindowMaximized);
 }
 
 void TForm::closeEvent(QCloseEvent* event)

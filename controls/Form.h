@@ -66,6 +66,8 @@ protected:
 private:
     void applyWindowFlags();
     void bringToFront();
+    bool maximizedToUndo() const;
+    void undoMaximize();
     void centreOnScreen(const QMargins& frame);
     QMargins frameOfOtherForm() const;
 
@@ -74,6 +76,7 @@ private:
     bool maximizeBox_ = true;
     bool dialogFrame_ = false;
     bool resizePending_ = false;
+    bool unmaximizePending_ = false;
     bool screenCenter_ = false;
     bool centring_ = false;
     QEventLoop* modalLoop_ = nullptr;

@@ -2,7 +2,12 @@
 
 import unittest
 
+import wm_request
 from harness import DesktopTest, wait_for
+
+DIALOG = "Orbiphon [Console]"
+PLACE = (300, 200)
+MAXIMIZE_BUTTON = (130, -10)  # on openbox's title bar, from the client's corner
 
 
 class PanelTest(DesktopTest):
@@ -23,20 +28,44 @@ class PanelTest(DesktopTest):
         wait_for(lambda: self.desktop.geometry(panel.window)[2:] == (156, 143),
                  "the panel to take back its size")
 
-    def test_maximize_is_undone(self):
+    def maximize_is_undone_in_place(self, maximize):
         panel = self.desktop.start_panel()
+        wait_for(lambda: "=" in self.desktop.xprop(panel.window, "_NET_FRAME_EXTENTS"),
+                 "openbox to frame the panel")
+        self.desktop.xdotool("windowmove", "--sync", panel.window, *PLACE)
+        wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, 156, 143), "the panel moved")
         states = self.desktop.spy(panel.window, "_NET_WM_STATE")
-        x, y, _, _ = self.desktop.geometry(panel.window)
-        # openbox maximizes on a double click on the title bar.
-        self.desktop.xdotool("mousemove", x + 20, y - 8, "click", "--repeat", 2, "--delay", 80, 1)
+        maximize(panel.window)
 
         def maximized_then_restored():
             seen = states()
             first = next((i for i, line in enumerate(seen) if "MAXIMIZED" in line), None)
             return first is not None and any("MAXIMIZED" not in line for line in seen[first:])
         wait_for(maximized_then_restored, "the maximized state to come and go")
-        wait_for(lambda: self.desktop.geometry(panel.window)[2:] == (156, 143),
-                 "the panel's own size")
+        wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, 156, 143),
+                 "the panel at its place and size")
+        # Once the panel has answered a click, it has sent all it had to send.
+        self.desktop.click(panel.window, 3, 3)
+        self.desktop.wait_window(DIALOG)
+        self.assertEqual(self.desktop.geometry(panel.window), (*PLACE, 156, 143))
+
+    def test_maximize_by_title_double_click_is_undone_in_place(self):
+        def double_click_title(window):
+            x, y, _, _ = self.desktop.geometry(window)
+            self.desktop.xdotool("mousemove", x + 20, y - 8, "click", "--repeat", 2, "--delay", 80, 1)
+        self.maximize_is_undone_in_place(double_click_title)
+
+    def test_maximize_by_button_is_undone_in_place(self):
+        def click_button(window):
+            x, y, _, _ = self.desktop.geometry(window)
+            self.desktop.xdotool("mousemove", x + MAXIMIZE_BUTTON[0], y + MAXIMIZE_BUTTON[1],
+                                 "click", 1)
+        self.maximize_is_undone_in_place(click_button)
+
+    def test_maximize_by_request_is_undone_in_place(self):
+        self.maximize_is_undone_in_place(lambda window: wm_request.add_states(
+            self.desktop.display, window, "_NET_WM_STATE_MAXIMIZED_VERT",
+            "_NET_WM_STATE_MAXIMIZED_HORZ"))
 
     def test_close_through_window_manager_exits_zero(self):
         panel = self.desktop.start_panel()
