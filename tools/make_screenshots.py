@@ -36,6 +36,9 @@ def main(program):
         capture(desktop, panel.window, "panel.png")
         desktop.click(panel.window, 3, 3)
         dialog = desktop.wait_window("Orbiphon [Console]")
+        # Ticked, so that the picture shows the check mark.
+        desktop.xdotool("windowactivate", "--sync", dialog)
+        desktop.xdotool("key", "alt+v")
         time.sleep(0.5)
         capture(desktop, dialog, "dialog.png")
 
