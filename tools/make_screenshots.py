@@ -7,18 +7,13 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from harness import Desktop, wait_for  # noqa: E402
+from harness import Desktop  # noqa: E402
 
 DOCS = os.path.join(os.path.dirname(__file__), "..", "docs")
 
 
-def frame_extents(desktop, window):
-    text = desktop.xprop(window, "_NET_FRAME_EXTENTS").split("=")[1]
-    return [int(value) for value in text.split(",")]
-
-
 def capture(desktop, window, name):
-    left, right, top, bottom = frame_extents(desktop, window)
+    left, right, top, bottom = desktop.frame_extents(window)
     x, y, width, height = desktop.geometry(window)
     shot = os.path.join(desktop.root, "screen.png")
     desktop.screenshot(shot)
@@ -30,8 +25,7 @@ def capture(desktop, window, name):
 def main(program):
     with Desktop() as desktop:
         panel = desktop.start_panel(program, LC_ALL="de_DE.UTF-8")
-        wait_for(lambda: desktop.xprop(panel.window, "_NET_FRAME_EXTENTS").count(",") == 3,
-                 "the frame")
+        desktop.frame_extents(panel.window)
         time.sleep(1.5)  # let the first tick replace 00:00:00
         capture(desktop, panel.window, "panel.png")
         desktop.click(panel.window, 3, 3)

@@ -214,6 +214,23 @@ class Desktop:
         return tuple(int(fields[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y",
                                                   "Width", "Height"))
 
+    def frame_extents(self, window):
+        """(left, right, top, bottom) of the window's frame, once the window
+        manager has framed it."""
+        text = wait_for(lambda: "=" in self.xprop(window, "_NET_FRAME_EXTENTS")
+                        and self.xprop(window, "_NET_FRAME_EXTENTS"), "the window's frame")
+        return tuple(int(value) for value in text.split("=")[1].split(","))
+
+    def stacking(self):
+        """Managed windows, bottom first."""
+        listing = self.xprop_root("_NET_CLIENT_LIST_STACKING")
+        return [int(window, 16) for window in listing.split("#", 1)[-1].split(",")
+                if window.strip().startswith("0x")]
+
+    def above(self, upper, lower):
+        order = self.stacking()
+        return upper in order and lower in order and order.index(upper) > order.index(lower)
+
     def screenshot(self, path):
         xwd = subprocess.run(["xwd", "-root", "-silent"], env=self.env(), capture_output=True,
                              check=True, timeout=60).stdout

@@ -16,32 +16,13 @@ CHECK_BOX = (9, 226, 12, 12)  # the box of the check box, in the dialog
 SCREEN = (1024, 768)
 
 
-def stacking(desktop):
-    """Managed windows, bottom first."""
-    listing = desktop.xprop_root("_NET_CLIENT_LIST_STACKING")
-    return [int(window, 16) for window in listing.split("#", 1)[-1].split(",")
-            if window.strip().startswith("0x")]
-
-
-def above(desktop, upper, lower):
-    order = stacking(desktop)
-    return upper in order and lower in order and order.index(upper) > order.index(lower)
-
-
-def frame_extents(desktop, window):
-    """(left, right, top, bottom) once the window manager has framed the window."""
-    text = wait_for(lambda: "=" in desktop.xprop(window, "_NET_FRAME_EXTENTS")
-                    and desktop.xprop(window, "_NET_FRAME_EXTENTS"), "the window's frame")
-    return tuple(int(value) for value in text.split("=")[1].split(","))
-
-
 def light_share(desktop, window, area):
     """The share of near-white pixels in `area` (x, y, width, height) of what the
     screen shows of the window."""
     x, y, width, height = area
     xwd = subprocess.run(["xwd", "-id", str(window), "-silent"], env=desktop.env(),
                          capture_output=True, check=True, timeout=60).stdout
-    grey = subprocess.run(["/usr/bin/convert", "xwd:-", "-crop", f"{width}x{height}+{x}+{y}",
+    grey = subprocess.run(["convert", "xwd:-", "-crop", f"{width}x{height}+{x}+{y}",
                            "-colorspace", "gray", "-depth", "8", "gray:-"],
                           input=xwd, capture_output=True, check=True).stdout
     return sum(1 for value in grey if value > 224) / len(grey)
@@ -87,7 +68,7 @@ class DialogTest(DesktopTest):
 
     def test_first_showing_is_centred_by_its_frame(self):
         dialog = self.open_dialog()
-        left, right, top, bottom = frame_extents(self.desktop, dialog)
+        left, right, top, bottom = self.desktop.frame_extents(dialog)
         _, _, width, height = self.desktop.geometry(dialog)
         outer = (width + left + right, height + top + bottom)
         centred = tuple((screen - size) // 2 for screen, size in zip(SCREEN, outer))
@@ -137,12 +118,12 @@ class OnTopPanelTest(DesktopTest):
         with open(settings, "w") as file:
             file.write("[Options]\nStayOnTop=0x1\n")  # confirming writes 1 instead
         panel = self.desktop.start_panel()
-        frame_extents(self.desktop, panel.window)
+        self.desktop.frame_extents(panel.window)
         # Over the middle of the screen, where the dialog's check box will be.
         self.desktop.xdotool("windowmove", "--sync", panel.window, 400, 380)
         self.desktop.click(panel.window, *FREE_SURFACE)
         dialog = self.desktop.wait_window(DIALOG)
-        wait_for(lambda: above(self.desktop, dialog, panel.window), "the dialog above the panel")
+        wait_for(lambda: self.desktop.above(dialog, panel.window), "the dialog above the panel")
         self.assertIn("_NET_WM_STATE_ABOVE", self.desktop.xprop(panel.window, "_NET_WM_STATE"))
         wait_for(lambda: light_share(self.desktop, dialog, CHECK_BOX) > 0.5,
                  "the check box's white box on the screen")
@@ -152,7 +133,7 @@ class OnTopPanelTest(DesktopTest):
         self.desktop.xdotool("key", "Return")
         box = wait_for(lambda: [window for window in self.desktop.windows("Orbiphon")
                                 if window != panel.window], "the error box")[0]
-        wait_for(lambda: above(self.desktop, box, panel.window), "the error box above the panel")
+        wait_for(lambda: self.desktop.above(box, panel.window), "the error box above the panel")
 
 
 class ClicksBesideTheSurfaceTest(DesktopTest):

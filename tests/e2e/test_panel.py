@@ -30,8 +30,7 @@ class PanelTest(DesktopTest):
 
     def maximize_is_undone_in_place(self, maximize):
         panel = self.desktop.start_panel()
-        wait_for(lambda: "=" in self.desktop.xprop(panel.window, "_NET_FRAME_EXTENTS"),
-                 "openbox to frame the panel")
+        self.desktop.frame_extents(panel.window)
         self.desktop.xdotool("windowmove", "--sync", panel.window, *PLACE)
         wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, 156, 143), "the panel moved")
         states = self.desktop.spy(panel.window, "_NET_WM_STATE")

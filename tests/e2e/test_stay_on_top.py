@@ -26,17 +26,10 @@ class StayOnTopTest(DesktopTest):
     def state(self, window):
         return self.desktop.xprop(window, "_NET_WM_STATE")
 
-    def stacking(self):
-        """Managed windows, bottom first."""
-        listing = self.desktop.xprop_root("_NET_CLIENT_LIST_STACKING")
-        return [int(window, 16) for window in listing.split("#", 1)[-1].split(",")
-                if window.strip().startswith("0x")]
-
     def start_panel(self):
         panel = self.desktop.start_panel()
         # openbox has taken the window in once it has told the frame size.
-        wait_for(lambda: "=" in self.desktop.xprop(panel.window, "_NET_FRAME_EXTENTS"),
-                 "openbox to manage the panel")
+        self.desktop.frame_extents(panel.window)
         return panel
 
     def activate_window_over(self, panel):
@@ -51,12 +44,8 @@ class StayOnTopTest(DesktopTest):
         self.desktop.xdotool("windowactivate", "--sync", window)
         wait_for(lambda: self.desktop.xdotool("getactivewindow").strip() == str(window),
                  "the other window to become active")
-        wait_for(lambda: window in self.stacking(), "the other window in the stacking order")
+        wait_for(lambda: window in self.desktop.stacking(), "the other window in the stacking order")
         return window
-
-    def above(self, upper, lower):
-        order = self.stacking()
-        return upper in order and lower in order and order.index(upper) > order.index(lower)
 
     def test_stay_on_top_0x1_keeps_panel_above_an_active_window(self):
         contents = b"; mine\r\n[Options]\r\nStayOnTop=0x1\r\n"
@@ -65,7 +54,7 @@ class StayOnTopTest(DesktopTest):
         self.assertIn("_NET_WM_STATE_ABOVE", self.state(panel.window))
 
         other = self.activate_window_over(panel)
-        wait_for(lambda: self.above(panel.window, other), "the panel above the active window")
+        wait_for(lambda: self.desktop.above(panel.window, other), "the panel above the active window")
 
         self.assertEqual(panel.close(), 0)
         self.assertEqual(self.stored(), contents)
@@ -77,7 +66,7 @@ class StayOnTopTest(DesktopTest):
         self.assertNotIn("_NET_WM_STATE_ABOVE", self.state(panel.window))
 
         other = self.activate_window_over(panel)
-        wait_for(lambda: self.above(other, panel.window), "the active window above the panel")
+        wait_for(lambda: self.desktop.above(other, panel.window), "the active window above the panel")
 
         self.assertEqual(panel.close(), 0)
         self.assertEqual(self.stored(), contents)
