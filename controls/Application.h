@@ -44,7 +44,7 @@ private:
     void adopt(std::unique_ptr<TForm> form);
 
     QApplication qt_;
-    TDoubleClickGuard doubleClickGuard_;
+    DoubleClickGuard doubleClickGuard_;
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
 };

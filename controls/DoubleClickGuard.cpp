@@ -5,7 +5,7 @@
 #include <QStyleHints>
 #include <cmath>
 
-bool TDoubleClickGuard::eventFilter(QObject* watched, QEvent* event)
+bool DoubleClickGuard::eventFilter(QObject* watched, QEvent* event)
 {
     if (!watched->isWindowType())
         return false;
@@ -15,7 +15,7 @@ bool TDoubleClickGuard::eventFilter(QObject* watched, QEvent* event)
         if (press.button() != Qt::LeftButton)
             return false;
         auto* window = static_cast<QWindow*>(watched);
-        swallowing_ = EndsADoubleClickElsewhere(window, press);
+        swallowing_ = endsADoubleClickElsewhere(window, press);
         pressWindow_ = window;
         pressTime_ = press.timestamp();
         pressAt_ = press.globalPosition();
@@ -33,8 +33,8 @@ bool TDoubleClickGuard::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-bool TDoubleClickGuard::EndsADoubleClickElsewhere(const QWindow* window,
-                                                  const QMouseEvent& press) const
+bool DoubleClickGuard::endsADoubleClickElsewhere(const QWindow* window,
+                                                 const QMouseEvent& press) const
 {
     // Qt's own rule for a double click: soon enough after the first press, and
     // close enough to it.

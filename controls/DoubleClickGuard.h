@@ -9,13 +9,13 @@
 // opened under the pointer (a modal dialog, an error box): many people
 // double-click by habit, and the press, its double click and its release would
 // otherwise work the new window's controls unseen.
-class TDoubleClickGuard : public QObject
+class DoubleClickGuard : public QObject
 {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool EndsADoubleClickElsewhere(const QWindow* window, const QMouseEvent& press) const;
+    bool endsADoubleClickElsewhere(const QWindow* window, const QMouseEvent& press) const;
 
     QPointer<QWindow> pressWindow_;
     quint64 pressTime_ = 0;
