@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <cstdlib>
+#include <functional>
 
 namespace {
 QImage Shot(QWidget* control)
@@ -18,12 +20,13 @@ QRect DevicePixels(const QRect& area, const QWidget* control)
     return QRect(area.topLeft() * ratio, area.size() * ratio);
 }
 
-qsizetype CountPixels(const QImage& shot, const QRect& area, const std::function<bool(int)>& grey)
+// The pixels in `area` whose grey value passes `test`.
+qsizetype CountPixels(const QImage& shot, const QRect& area, const std::function<bool(int)>& test)
 {
     qsizetype count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            count += grey(qGray(shot.pixel(x, y))) ? 1 : 0;
+            count += test(qGray(shot.pixel(x, y))) ? 1 : 0;
     return count;
 }
 } // namespace
