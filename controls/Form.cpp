@@ -42,6 +42,10 @@ void TForm::SetFormStyle(TFormStyle style)
         move(position);
         show();
     }
+    // The new native window is not given the icon name: named anew.
+    const QString iconText = windowIconText();
+    setWindowIconText({});
+    setWindowIconText(iconText);
 }
 
 void TForm::setColor(const QColor& color)

@@ -49,8 +49,11 @@ class DialogTest(DesktopTest):
         self.desktop.xdotool("key", "alt+v", "Return")
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
         self.assertIn("StayOnTop=1", self.settings())
-        wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.xprop(
-            self.desktop.wait_window("Orbiphon"), "_NET_WM_STATE"), "the panel to stay on top")
+        panel = self.desktop.wait_window("Orbiphon")
+        wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.xprop(panel, "_NET_WM_STATE"),
+                 "the panel to stay on top")
+        wait_for(lambda: '"Orbiphon"' in self.desktop.xprop(panel, "_NET_WM_ICON_NAME"),
+                 "the new native window to keep the name under the icon")
 
     def test_reopens_where_it_was_left(self):
         dialog = self.open_dialog()
@@ -125,6 +128,7 @@ class OnTopPanelTest(DesktopTest):
         dialog = self.desktop.wait_window(DIALOG)
         wait_for(lambda: self.desktop.above(dialog, panel.window), "the dialog above the panel")
         self.assertIn("_NET_WM_STATE_ABOVE", self.desktop.xprop(panel.window, "_NET_WM_STATE"))
+        self.assertIn('"Orbiphon"', self.desktop.xprop(panel.window, "_NET_WM_ICON_NAME"))
         wait_for(lambda: light_share(self.desktop, dialog, CHECK_BOX) > 0.5,
                  "the check box's white box on the screen")
 
