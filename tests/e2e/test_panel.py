@@ -32,7 +32,8 @@ class PanelTest(DesktopTest):
         panel = self.desktop.start_panel()
         self.desktop.frame_extents(panel.window)
         self.desktop.xdotool("windowmove", "--sync", panel.window, *PLACE)
-        wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, 156, 143), "the panel moved")
+        wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, 156, 143),
+                 "the panel moved")
         states = self.desktop.spy(panel.window, "_NET_WM_STATE")
         maximize(panel.window)
 
@@ -51,7 +52,8 @@ class PanelTest(DesktopTest):
     def test_maximize_by_title_double_click_is_undone_in_place(self):
         def double_click_title(window):
             x, y, _, _ = self.desktop.geometry(window)
-            self.desktop.xdotool("mousemove", x + 20, y - 8, "click", "--repeat", 2, "--delay", 80, 1)
+            self.desktop.xdotool("mousemove", x + 20, y - 8,
+                                 "click", "--repeat", 2, "--delay", 80, 1)
         self.maximize_is_undone_in_place(double_click_title)
 
     def test_maximize_by_button_is_undone_in_place(self):

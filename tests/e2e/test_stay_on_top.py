@@ -44,7 +44,8 @@ class StayOnTopTest(DesktopTest):
         self.desktop.xdotool("windowactivate", "--sync", window)
         wait_for(lambda: self.desktop.xdotool("getactivewindow").strip() == str(window),
                  "the other window to become active")
-        wait_for(lambda: window in self.desktop.stacking(), "the other window in the stacking order")
+        wait_for(lambda: window in self.desktop.stacking(),
+                 "the other window in the stacking order")
         return window
 
     def test_stay_on_top_0x1_keeps_panel_above_an_active_window(self):
@@ -54,7 +55,8 @@ class StayOnTopTest(DesktopTest):
         self.assertIn("_NET_WM_STATE_ABOVE", self.state(panel.window))
 
         other = self.activate_window_over(panel)
-        wait_for(lambda: self.desktop.above(panel.window, other), "the panel above the active window")
+        wait_for(lambda: self.desktop.above(panel.window, other),
+                 "the panel above the active window")
 
         self.assertEqual(panel.close(), 0)
         self.assertEqual(self.stored(), contents)
@@ -66,7 +68,8 @@ class StayOnTopTest(DesktopTest):
         self.assertNotIn("_NET_WM_STATE_ABOVE", self.state(panel.window))
 
         other = self.activate_window_over(panel)
-        wait_for(lambda: self.desktop.above(other, panel.window), "the active window above the panel")
+        wait_for(lambda: self.desktop.above(other, panel.window),
+                 "the active window above the panel")
 
         self.assertEqual(panel.close(), 0)
         self.assertEqual(self.stored(), contents)
