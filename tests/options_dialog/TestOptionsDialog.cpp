@@ -1,6 +1,7 @@
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
 #include "support/TestMain.h"
+#include "support/TryNarrowing.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -181,10 +182,10 @@ private slots:
     {
         WhileShown([] {
             Form2->showMinimized();
-            QTRY_VERIFY(Form2->isMinimized());
+            LET_QTRY_NARROW(QTRY_VERIFY(Form2->isMinimized()));
             Form1->activateWindow();
-            QTRY_VERIFY(!Form2->isMinimized());
-            QTRY_COMPARE(QApplication::activeWindow(), Form2);
+            LET_QTRY_NARROW(QTRY_VERIFY(!Form2->isMinimized()));
+            LET_QTRY_NARROW(QTRY_COMPARE(QApplication::activeWindow(), Form2));
             Form2->Close();
         });
     }
