@@ -7,17 +7,21 @@ QAccessibleInterface* CreateFormAccessible(const QString& className, QObject* ob
 {
     if (className != QLatin1String(TForm::staticMetaObject.className()))
         return nullptr;
-    auto* form = static_cast<TForm*>(object);
-    return new TFormAccessible(form, form->dialogFrame());
+    return new TFormAccessible(static_cast<TForm*>(object));
 }
 } // namespace
 
-TFormAccessible::TFormAccessible(QWidget* form, bool dialog)
-    : QAccessibleWidget(form, dialog ? QAccessible::Dialog : QAccessible::Window)
+TFormAccessible::TFormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window)
 {
 }
 
 void TFormAccessible::install()
 {
     QAccessible::installFactory(CreateFormAccessible);
+}
+
+QAccessible::Role TFormAccessible::role() const
+{
+    return static_cast<const TForm*>(widget())->dialogFrame() ? QAccessible::Dialog
+                                                              : QAccessible::Window;
 }

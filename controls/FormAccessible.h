@@ -2,13 +2,19 @@
 
 #include <QAccessibleWidget>
 
+class TForm;
+
 // What a screen reader announces for a form: a dialog for a form with a dialog
 // border, a frame for any other; named by its caption.
 class TFormAccessible : public QAccessibleWidget
 {
 public:
-    explicit TFormAccessible(QWidget* form, bool dialog);
+    explicit TFormAccessible(TForm* form);
 
     // Registers the interface for every form.
     static void install();
+
+    // Asked each time: the interface may be made before the window description
+    // has given the form its border.
+    QAccessible::Role role() const override;
 };
