@@ -3,9 +3,11 @@
 #include "controls/Form.h"
 #include "controls/FormAccessible.h"
 #include "controls/GaugeAccessible.h"
+#include "controls/LabelAccessible.h"
 #include "controls/PictureFile.h"
 #include "controls/TerminationSignals.h"
 #include "files/Exception.h"
+#include "system/RegionalFormats.h"
 #include "system/RegionalTime.h"
 
 #include <QIcon>
@@ -21,12 +23,14 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
 {
     // Once for the whole run, now that QApplication has set the user's locale.
     ReadTimeSettings();
+    ReadRegionalFormats();
     QApplication::setApplicationName(QStringLiteral("orbiphon"));
     QApplication::setWindowIcon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/MAINICON.png"))));
     // Only the main form ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     TGaugeAccessible::install();
     TFormAccessible::install();
+    TLabelAccessible::install();
     qt_.installEventFilter(&doubleClickGuard_);
     Application = this;
 }

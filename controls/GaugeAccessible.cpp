@@ -1,6 +1,7 @@
 #include "controls/GaugeAccessible.h"
 
 #include "controls/Gauge.h"
+#include "controls/LiveToolTip.h"
 
 namespace {
 QAccessibleInterface* CreateGaugeAccessible(const QString& className, QObject* object)
@@ -32,6 +33,8 @@ QString TGaugeAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value)
         return gauge()->text();
+    if (type == QAccessible::Description && TLiveToolTip::has(gauge()))
+        return TLiveToolTip::textOf(gauge());
     return QAccessibleWidget::text(type);
 }
 

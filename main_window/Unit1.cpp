@@ -1,9 +1,12 @@
 #include "main_window/Unit1.h"
 
 #include "controls/EventBinding.h"
+#include "controls/LiveToolTip.h"
 #include "files/StringList.h"
 #include "options_dialog/Unit2.h"
+#include "system/Calendar.h"
 #include "system/MMSystem.h"
+#include "system/MemoryText.h"
 #include "system/ModuleFileName.h"
 #include "system/Random.h"
 #include "system/TimeFormat.h"
@@ -29,6 +32,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent), Timer1(new TTimer(this))
     Bind(this, &TForm::Resize, this, &TForm1::FormResize);
     Bind(this, &TForm::Click, this, &TForm1::Image1DblClick);
     Bind(this, &TForm::Closing, this, &TForm1::FormClose);
+    TLiveToolTip::install(Label1, TodayText);
+    TLiveToolTip::install(Gauge1, MemoryAmountsText);
 }
 
 void TForm1::FormCreate()

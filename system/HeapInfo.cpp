@@ -171,12 +171,13 @@ std::optional<std::uint16_t> Percent(std::uint64_t part, std::uint64_t whole)
     return static_cast<std::uint16_t>(percent);
 }
 
-std::optional<std::uint16_t> AvailableMemory(const Figures& figures)
+// In kB; empty also without MemTotal, the whole it is a part of.
+std::optional<std::uint64_t> AvailableMemory(const Figures& figures)
 {
     if (!figures[MemTotal])
         return std::nullopt;
     if (figures[MemAvailable])
-        return Percent(*figures[MemAvailable], *figures[MemTotal]);
+        return figures[MemAvailable];
     // Kernels before 3.14 report no estimate of their own.
     for (const Field field : {MemFree, Buffers, Cached, Shmem, SReclaimable})
         if (!figures[field])
@@ -185,7 +186,15 @@ std::optional<std::uint16_t> AvailableMemory(const Figures& figures)
         *figures[MemFree] + *figures[Buffers] + *figures[Cached] + *figures[SReclaimable];
     if (*figures[Shmem] > reclaimable)
         return std::nullopt;
-    return Percent(reclaimable - *figures[Shmem], *figures[MemTotal]);
+    return reclaimable - *figures[Shmem];
+}
+
+std::optional<std::uint16_t> AvailableMemoryPercent(const Figures& figures)
+{
+    const std::optional<std::uint64_t> available = AvailableMemory(figures);
+    if (!available)
+        return std::nullopt;
+    return Percent(*available, *figures[MemTotal]);
 }
 
 std::optional<std::uint16_t> FreeSwap(const Figures& figures)
@@ -197,18 +206,32 @@ std::optional<std::uint16_t> FreeSwap(const Figures& figures)
     return Percent(*figures[SwapFree], *figures[SwapTotal]);
 }
 
+Figures ReadFigures()
+{
+    Buffer buffer;
+    return ParseFast(ReadFile(MemInfoPath, buffer), FiguresFile().offsets);
+}
+
 } // namespace
 
 bool SystemHeapInfo(SYSHEAPINFO* info)
 {
-    Buffer buffer;
-    const std::string_view text = ReadFile(MemInfoPath, buffer);
-    const Figures figures = ParseFast(text, FiguresFile().offsets);
-    const std::optional<std::uint16_t> user = AvailableMemory(figures);
+    const Figures figures = ReadFigures();
+    const std::optional<std::uint16_t> user = AvailableMemoryPercent(figures);
     const std::optional<std::uint16_t> gdi = FreeSwap(figures);
     if (!user || !gdi)
         return false;
     info->wUserFreePercent = *user;
     info->wGDIFreePercent = *gdi;
+    return true;
+}
+
+bool SystemMemoryAmounts(TMemoryAmounts* amounts)
+{
+    const Figures figures = ReadFigures();
+    const std::optional<std::uint64_t> available = AvailableMemory(figures);
+    if (!available || !figures[SwapTotal] || !figures[SwapFree])
+        return false;
+    *amounts = {*available, *figures[MemTotal], *figures[SwapFree], *figures[SwapTotal]};
     return true;
 }

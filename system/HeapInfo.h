@@ -18,5 +18,17 @@ static_assert(sizeof(SYSHEAPINFO) == 12);
 // figures cannot be read, it returns false and leaves the record as it was.
 bool SystemHeapInfo(SYSHEAPINFO* info);
 
+// The figures behind the two percentages, in KiB, as the kernel reports them.
+struct TMemoryAmounts
+{
+    std::uint64_t AvailableMemory;
+    std::uint64_t TotalMemory;
+    std::uint64_t FreeSwap;
+    std::uint64_t TotalSwap; // 0 without swap
+};
+
+// Reads the same figures as SystemHeapInfo; false when they cannot be read.
+bool SystemMemoryAmounts(TMemoryAmounts* amounts);
+
 // Where the kernel's memory figures are read; tests point it at files of their own.
 inline const char* MemInfoPath = "/proc/meminfo";

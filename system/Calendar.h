@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Today's date, as the system clock reports it.
+QDate SystemDate();
+
+// Where the program reads today's date; tests put in a calendar of their own.
+inline QDate (*GetDate)() = SystemDate;
+
+// Today's date in the long date format read at start:
+// "Donnerstag, 24. Dezember 2026".
+QString TodayText();
