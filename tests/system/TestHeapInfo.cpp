@@ -177,6 +177,42 @@ private slots:
         }
     }
 
+    void amountsComeFromTheSameFigures_data()
+    {
+        QTest::addColumn<QByteArray>("meminfo");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QList<qulonglong>>("amounts");
+        QTest::newRow("with swap") << QByteArray("MemTotal: 16000 kB\nMemAvailable: 9000 kB\n"
+                                                 "SwapTotal: 2000 kB\nSwapFree: 500 kB\n")
+                                   << true << QList<qulonglong>{9000, 16000, 500, 2000};
+        QTest::newRow("kernel without MemAvailable")
+            << QByteArray("MemTotal: 16000 kB\nMemFree: 5000 kB\nBuffers: 1000 kB\n"
+                          "Cached: 3000 kB\nShmem: 500 kB\nSReclaimable: 700 kB\n"
+                          "SwapTotal: 0 kB\nSwapFree: 0 kB\n")
+            << true << QList<qulonglong>{9200, 16000, 0, 0};
+        QTest::newRow("no swap figures") << QByteArray("MemTotal: 1000 kB\nMemAvailable: 300 kB\n")
+                                         << false << QList<qulonglong>{1, 2, 3, 4};
+        QTest::newRow("no MemTotal") << QByteArray("MemAvailable: 300 kB\nSwapTotal: 0 kB\n"
+                                                   "SwapFree: 0 kB\n")
+                                     << false << QList<qulonglong>{1, 2, 3, 4};
+    }
+
+    // The amounts of the meter's tooltip, read as the percentages are.
+    void amountsComeFromTheSameFigures()
+    {
+        QFETCH(QByteArray, meminfo);
+        QFETCH(bool, read);
+        QFETCH(QList<qulonglong>, amounts);
+        const MemInfoFixture fixture;
+        fixture.write(meminfo);
+
+        TMemoryAmounts found{1, 2, 3, 4};
+        QCOMPARE(SystemMemoryAmounts(&found), read);
+        QCOMPARE((QList<qulonglong>{found.AvailableMemory, found.TotalMemory, found.FreeSwap,
+                                    found.TotalSwap}),
+                 amounts);
+    }
+
     void missingFileLeavesTheRecord()
     {
         const MemInfoFixture fixture;

@@ -117,12 +117,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("locale");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("C") << QByteArray("C") << "07:05:09\n23:59:59\n";
-        QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8") << "07:05:09\n23:59:59\n";
-        QTest::newRow("en_US") << QByteArray("en_US.UTF-8") << "07:05:09 AM\n11:59:59 PM\n";
+        QTest::newRow("C") << QByteArray("C")
+                           << "07:05:09\n23:59:59\nThursday, 24 December 2026\n1023.9 MiB\n";
+        QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8")
+                               << "07:05:09\n23:59:59\nDonnerstag, 24. Dezember 2026\n"
+                                  "1.023,9 MiB\n";
+        QTest::newRow("en_US") << QByteArray("en_US.UTF-8")
+                               << "07:05:09 AM\n11:59:59 PM\nThursday, December 24, 2026\n"
+                                  "1,023.9 MiB\n";
     }
 
-    // The probe starts as the program does and prints 07:05:09 and 23:59:59.
+    // The probe starts as the program does and prints 07:05:09, 23:59:59,
+    // 24 December 2026 and 1048524 KiB.
     void startReadsTheUsersLocale()
     {
         QFETCH(QByteArray, locale);
