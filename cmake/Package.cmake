@@ -30,4 +30,13 @@ set(ORBIPHON_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orbiphon)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright DESTINATION ${ORBIPHON_DOC_DIR})
 orbiphon_install_gzipped(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in changelog ${ORBIPHON_DOC_DIR})
 
+# The package holds every rule that names no component ("Unspecified") and the
+# sound list as a conffile in /etc, not the plain file of `cmake --install`
+# (see Install.cmake).
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};conffile_sound_list;/")
+file(WRITE ${ORBIPHON_STAGE}/conffiles "${ORBIPHON_CONFIG_DIR}/sounds.lst\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${ORBIPHON_STAGE}/conffiles)
+
 include(CPack)

@@ -3,29 +3,35 @@ release configuration of their own, as a user gets them."""
 
 import glob
 import os
+import shlex
 import shutil
 import subprocess
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
-from harness import Desktop, wait_for
+from harness import Desktop, make_tone, wait_for
 
 SOURCE = os.environ.get("ORBIPHON_SOURCE_DIR", "")
 BUILD = os.environ.get("ORBIPHON_PACKAGE_BUILD", "")
 GENERATOR = os.environ.get("ORBIPHON_GENERATOR", "Unix Makefiles")
 
+APP_ID = "org.example.Orbiphon"
 PROGRAM = "./usr/lib/orbiphon/orbiphon"
+SOUND_LIST = "/etc/orbiphon/sounds.lst"
 INSTALLED_FILES = [
     PROGRAM,
-    "./usr/lib/orbiphon/sounds.lst",
+    "." + SOUND_LIST,
+    "./usr/lib/orbiphon/sounds.lst -> " + SOUND_LIST,
     "./usr/bin/orbiphon -> ../lib/orbiphon/orbiphon",
-    "./usr/share/applications/orbiphon.desktop",
-    "./usr/share/icons/hicolor/32x32/apps/orbiphon.png",
-    "./usr/share/icons/hicolor/48x48/apps/orbiphon.png",
-    "./usr/share/icons/hicolor/64x64/apps/orbiphon.png",
-    "./usr/share/icons/hicolor/128x128/apps/orbiphon.png",
-    "./usr/share/icons/hicolor/256x256/apps/orbiphon.png",
-    "./usr/share/icons/hicolor/scalable/apps/orbiphon.svg",
+    f"./usr/share/applications/{APP_ID}.desktop",
+    f"./usr/share/metainfo/{APP_ID}.metainfo.xml",
+    f"./usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
+    f"./usr/share/icons/hicolor/48x48/apps/{APP_ID}.png",
+    f"./usr/share/icons/hicolor/64x64/apps/{APP_ID}.png",
+    f"./usr/share/icons/hicolor/128x128/apps/{APP_ID}.png",
+    f"./usr/share/icons/hicolor/256x256/apps/{APP_ID}.png",
+    f"./usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
     "./usr/share/man/man1/orbiphon.1.gz",
     "./usr/share/doc/orbiphon/copyright",
     "./usr/share/doc/orbiphon/changelog.gz",
@@ -61,8 +67,14 @@ class PackageTest(unittest.TestCase):
         run("cmake", "-S", SOURCE, "-B", BUILD, "-G", GENERATOR, "-DCMAKE_BUILD_TYPE=Release")
         run("cmake", "--build", BUILD, "-j", str(os.cpu_count() or 1))
         cls.work = tempfile.mkdtemp(prefix="orbiphon-package-")
-        run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.work)
+        config = os.path.join(BUILD, "CPackConfig.cmake")
+        run("cpack", "--config", config, "-B", cls.work)
         (cls.deb,) = glob.glob(os.path.join(cls.work, "orbiphon_*.deb"))
+        # The same tree as a later version, to upgrade to.
+        cls.version = run("dpkg-deb", "-f", cls.deb, "Version").strip()
+        later = os.path.join(cls.work, "later")
+        run("cpack", "--config", config, "-B", later, "-R", cls.version + "+1")
+        (cls.later_deb,) = glob.glob(os.path.join(later, "orbiphon_*.deb"))
 
     @classmethod
     def tearDownClass(cls):
@@ -109,27 +121,96 @@ class PackageTest(unittest.TestCase):
 
     def test_desktop_entry_is_valid_and_resolves(self):
         root = self.staged("dpkg-deb")
-        entry = os.path.join(root, "usr/share/applications/orbiphon.desktop")
+        entry = os.path.join(root, f"usr/share/applications/{APP_ID}.desktop")
         result = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
         self.assertEqual((result.returncode, result.stdout), (0, ""))
         keys = dict(line.split("=", 1) for line in open(entry, encoding="utf-8")
                     if "=" in line)
         self.assertEqual(keys["Categories"].strip(), "Utility;")
+        # Autostart runs it as it stands: no file or address to fill in.
+        self.assertNotIn("%", keys["Exec"])
         self.assertTrue(os.access(os.path.join(root, "usr/bin", keys["Exec"].strip()), os.X_OK))
-        self.assertTrue(glob.glob(os.path.join(
-            root, "usr/share/icons/hicolor/*/apps", keys["Icon"].strip() + ".*")))
+        self.assertEqual(keys["Icon"].strip(), APP_ID)
+        self.assertTrue(glob.glob(os.path.join(root, f"usr/share/icons/hicolor/*/apps/{APP_ID}.*")))
+
+    def test_metainfo_is_valid_and_names_this_release(self):
+        root = self.staged("dpkg-deb")
+        metainfo = os.path.join(root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
+        result = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo],
+                                capture_output=True, text=True)
+        report = result.stdout + result.stderr
+        self.assertEqual(result.returncode, 0, report)
+        self.assertFalse([line for line in report.splitlines() if line[:2] in ("E:", "W:")], report)
+
+        component = ElementTree.parse(metainfo).getroot()
+        self.assertEqual(component.findtext("id"), APP_ID)
+        (launchable,) = component.findall("launchable")
+        self.assertTrue(os.path.exists(os.path.join(root, "usr/share/applications", launchable.text)))
+        for binary in component.findall("provides/binary"):
+            self.assertTrue(os.access(os.path.join(root, "usr/bin", binary.text), os.X_OK))
+        languages = {name.get("{http://www.w3.org/XML/1998/namespace}lang")
+                     for name in component.findall("summary")}
+        self.assertEqual(languages, {None, "de"})
+        releases = [release.get("version") for release in component.findall("releases/release")]
+        self.assertEqual(releases[0], self.version, "the newest release comes first")
 
     def test_installed_program_plays_from_its_list(self):
-        for how in ("cmake-install", "dpkg-deb"):
-            with self.subTest(how), Desktop(sound=True) as desktop:
-                root = self.staged(how)
-                panel = desktop.start_panel(executable=os.path.join(root, "usr/bin/orbiphon"))
-                with SoundEvents(desktop) as events:
-                    desktop.click(panel.window, *BADGE)
-                    # A sink input starts only once an entry was taken from the
-                    # list; a missing list shows an error box instead.
-                    wait_for(lambda: "'new' on sink-input" in events(), "a sound to start")
-                self.assertEqual(panel.close(), 0)
+        with Desktop(sound=True) as desktop:
+            root = self.staged("cmake-install")
+            # A plain install keeps the list itself beside the program.
+            self.assertFalse(os.path.islink(os.path.join(root, "usr/lib/orbiphon/sounds.lst")))
+            panel = desktop.start_panel(executable=os.path.join(root, "usr/bin/orbiphon"))
+            with SoundEvents(desktop) as events:
+                desktop.click(panel.window, *BADGE)
+                # A sink input starts only once an entry was taken from the
+                # list; a missing list shows an error box instead.
+                wait_for(lambda: "'new' on sink-input" in events(), "a sound to start")
+            self.assertEqual(panel.close(), 0)
+
+    def test_upgrade_keeps_the_edited_sound_list(self):
+        if os.geteuid() != 0:
+            self.skipTest("dpkg installs into a root of its own as root only")
+        root = tempfile.mkdtemp(prefix="orbiphon-dpkg-", dir=self.work)
+        for folder in ("info", "updates"):
+            os.makedirs(os.path.join(root, "var/lib/dpkg", folder))
+        open(os.path.join(root, "var/lib/dpkg/status"), "w").close()
+        # The libraries it depends on are the machine's, not the root's.
+        dpkg = ["dpkg", f"--root={root}", "--force-depends"]
+        run(*dpkg, "--install", self.deb)
+
+        with Desktop(sound=True) as desktop:
+            tone = os.path.join(desktop.root, "edited.wav")
+            make_tone(tone)
+            sound_list = os.path.join(root, SOUND_LIST.lstrip("/"))
+            with open(sound_list, "w") as edited:
+                edited.write(tone + "\n")
+            run(*dpkg, "--install", self.later_deb)
+            with open(sound_list) as kept:
+                self.assertEqual(kept.read(), tone + "\n")
+            installed = run("dpkg-query", f"--admindir={root}/var/lib/dpkg", "--show",
+                            "--showformat=${Version}\n${Conffiles}", "orbiphon")
+            self.assertEqual(installed.split()[:2], [self.version + "+1", SOUND_LIST])
+
+            panel = desktop.start_panel(executable=self.in_root(root, "usr/bin/orbiphon"))
+            desktop.click(panel.window, *BADGE)
+            desktop.wait_playing("media.filename", tone)
+            self.assertEqual(panel.close(), 0)
+
+        run(*dpkg, "--purge", "orbiphon")
+        self.assertFalse(os.path.exists(os.path.join(root, "etc/orbiphon")))
+
+    def in_root(self, root, program):
+        """A command that runs the root's program as if the root were installed:
+        the root's /etc over the machine's, in a mount namespace of its own, so
+        that the link beside the program finds the root's sound list."""
+        command = os.path.join(root, "run-" + os.path.basename(program))
+        with open(command, "w") as script:
+            script.write("#!/bin/sh\n" + shlex.join([
+                "exec", "unshare", "--mount", "--propagation", "private", "sh", "-c",
+                'mount -t overlay overlay -o "lowerdir=$1/etc:/etc" /etc && exec "$1/$2"',
+                "sh", root, program]) + "\n")
+        os.chmod(command, 0o755)
+        return command
 
 
 class SoundEvents:
