@@ -43,9 +43,7 @@ class XWaylandSuite(DesktopTest):
 
     def stacking(self):
         """Managed X11 windows, bottom first."""
-        listing = self.desktop.xprop_root("_NET_CLIENT_LIST_STACKING")
-        return [int(window, 16) for window in listing.split("#", 1)[-1].split(",")
-                if window.strip().startswith("0x")]
+        return self.desktop.managed_windows("_NET_CLIENT_LIST_STACKING")
 
     def above(self, upper, lower):
         order = self.stacking()
