@@ -83,24 +83,29 @@ class XWaylandSuite(DesktopTest):
         wait_for(lambda: self.desktop.xdotool("getactivewindow").strip() == str(window),
                  "the other window to become active")
 
-    def shown(self, panel, x, y):
-        """What the compositor shows at a point of the panel (None when it
-        gives no screenshots)."""
+    def shown_in_front(self, panel, window):
+        """Whether the compositor shows `window` in front at the start of the
+        panel's meter: by the colour there where it gives screenshots, else by
+        the window it paints there where it says that."""
         left, top, _, _ = self.desktop.geometry(panel.window)
-        return self.desktop.composed_pixel(left + x, top + y)
+        x, y = left + METER_START[0], top + METER_START[1]
+        pixel = self.desktop.composed_pixel(x, y)
+        if pixel is not None:
+            return (pixel == PURPLE) == (window == panel.window)
+        painted = self.desktop.painted_window(x, y)
+        return painted is None or painted == window
 
     def assert_panel_in_front(self, panel, xterm):
         wait_for(lambda: self.above(panel.window, xterm), "the panel above the other window")
         wait_for(lambda: self.window_under(panel, *METER) == panel.window,
                  "the panel's meter to take the pointer")
-        wait_for(lambda: self.shown(panel, *METER_START) in (None, PURPLE),
-                 "the panel's meter on the screen")
+        wait_for(lambda: self.shown_in_front(panel, panel.window), "the panel's meter on the screen")
 
     def assert_panel_behind(self, panel, xterm):
         wait_for(lambda: self.above(xterm, panel.window), "the other window above the panel")
         wait_for(lambda: self.window_under(panel, *METER) == xterm,
                  "the other window to take the pointer over the meter")
-        wait_for(lambda: self.shown(panel, *METER_START) != PURPLE,
+        wait_for(lambda: self.shown_in_front(panel, xterm),
                  "the other window over the panel's meter on the screen")
 
     def test_on_top_from_the_settings_file_plays_and_closes(self):

@@ -5,6 +5,7 @@ panel work as on the X11 desktop of harness.py; programs started here see both
 WAYLAND_DISPLAY and DISPLAY, as in a real session.
 """
 
+import functools
 import glob
 import os
 import pwd
@@ -16,6 +17,7 @@ import subprocess
 from harness import TIMEOUT, Desktop, wait_for
 
 SCREEN = (1280, 1024)
+X11_SOCKETS = "/tmp/.X11-unix"
 
 
 class ProcessGroup:
@@ -113,6 +115,11 @@ class WaylandDesktop(Desktop):
         screen, or None where it gives no screenshots."""
         return None
 
+    def painted_window(self, x, y):
+        """The managed X11 window that the compositor paints topmost at a point
+        of the screen (0 for none), or None where it does not say."""
+        return None
+
     def env(self, **extra):
         env = super().env()
         env["WAYLAND_DISPLAY"] = self.wayland_display
@@ -178,17 +185,72 @@ class KWinDesktop(WaylandDesktop):
                              "--height", str(SCREEN[1]), "--socket", self.wayland_display,
                              "--no-lockscreen", "--no-global-shortcuts",
                              self._session_reporter()],
-                            KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
+                            KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1",
+                            # Where scripts print what they find (painted_window).
+                            QT_LOGGING_RULES="js.debug=true")
         self.session = self._reported_session()
+        self._scripts = 0
         return self.session["DISPLAY"]
 
+    def _session_env(self):
+        return self.env(DBUS_SESSION_BUS_ADDRESS=self.session["DBUS_SESSION_BUS_ADDRESS"])
+
+    def _dbus(self, path, method, *args):
+        return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin",
+                               path, method, *args], env=self._session_env(),
+                              capture_output=True, text=True, check=True, timeout=60)
+
+    @functools.cached_property
+    def _screenshots(self):
+        """Without a GPU, KWin 6 composes with QPainter, and its screenshot
+        interface needs OpenGL; KWin 5 renders with llvmpipe and has it."""
+        information = self._dbus("/KWin", "org.kde.KWin.supportInformation").stdout
+        return "Compositing Type: QPainter" not in information
+
     def composed_pixel(self, x, y):
+        if not self._screenshots:
+            return None
         shot = os.path.join(self.root, "screen.png")
         subprocess.run([os.environ["KWIN_SCREENSHOT"], shot], check=True, timeout=60,
-                       env=self.env(DBUS_SESSION_BUS_ADDRESS=self.session["DBUS_SESSION_BUS_ADDRESS"]))
+                       env=self._session_env())
         pixel = subprocess.run(["convert", shot, "-crop", f"1x1+{x}+{y}", "-depth", "8", "rgb:-"],
                                capture_output=True, check=True, timeout=60).stdout
         return tuple(pixel)
+
+    def painted_window(self, x, y):
+        """The managed X11 window that KWin paints topmost at a point of the
+        screen, from its own stacking order, in which its scene paints (0 for
+        none); None where it gives screenshots, which show the pixels."""
+        if self._screenshots:
+            return None
+        self._scripts += 1
+        name = f"orbiphon-painted-{self._scripts}"
+        script = os.path.join(self.root, name + ".js")
+        with open(script, "w") as file:
+            file.write(f'const name = "{name}", x = {x}, y = {y};\n' + PAINTED_WINDOW)
+        number = self._dbus("/Scripting", "org.kde.kwin.Scripting.loadScript",
+                            "string:" + script, "string:" + name).stdout.split()[-1]
+        self._dbus(f"/Scripting/Script{number}", "org.kde.kwin.Script.run")
+        found = wait_for(lambda: re.search(rf"^js: {name} (\S+) (.*)$", self.log(), re.M),
+                         "KWin's script to answer")
+        self._dbus("/Scripting", "org.kde.kwin.Scripting.unloadScript", "string:" + name)
+        pid, title = found.groups()
+        return next((window for window in self.managed_windows()
+                     if f"= {pid}" in self.xprop(window, "_NET_WM_PID") and
+                     f'= "{title}"' in self.xprop(window, "WM_NAME")), 0)
+
+
+# Prints the process and the title of the window topmost at (x, y), after
+# `name`; the stacking order is bottom first.
+PAINTED_WINDOW = """
+const hits = workspace.stackingOrder.filter(window => {
+    const frame = window.frameGeometry;
+    return !window.minimized && !window.hidden && frame.x <= x && x < frame.x + frame.width &&
+        frame.y <= y && y < frame.y + frame.height;
+});
+const top = hits[hits.length - 1];
+print(name + " " + (top ? top.pid + " " + top.caption : "none -"));
+"""
 
 
 class SwayDesktop(WaylandDesktop):
@@ -213,6 +275,11 @@ class SwayDesktop(WaylandDesktop):
 
     def _start_compositor(self):
         if self._as_user:
+            # Where no boot made it (a fresh /tmp), XWayland would make the X
+            # sockets' folder as the user, and X servers of root then refuse it.
+            if not os.path.isdir(X11_SOCKETS):
+                os.mkdir(X11_SOCKETS)
+                os.chmod(X11_SOCKETS, 0o1777)
             os.chmod(self.root, 0o755)
             for folder in (self.runtime, self.home, self.config):
                 os.chown(folder, self._as_user["user"], self._as_user["group"])
