@@ -277,9 +277,13 @@ class SwayDesktop(WaylandDesktop):
         if self._as_user:
             # Where no boot made it (a fresh /tmp), XWayland would make the X
             # sockets' folder as the user, and X servers of root then refuse it.
-            if not os.path.isdir(X11_SOCKETS):
-                os.mkdir(X11_SOCKETS)
-                os.chmod(X11_SOCKETS, 0o1777)
+            mask = os.umask(0)
+            try:
+                os.mkdir(X11_SOCKETS, 0o1777)
+            except FileExistsError:
+                pass
+            finally:
+                os.umask(mask)
             os.chmod(self.root, 0o755)
             for folder in (self.runtime, self.home, self.config):
                 os.chown(folder, self._as_user["user"], self._as_user["group"])
