@@ -20,6 +20,19 @@ SCREEN = (1280, 1024)
 X11_SOCKETS = "/tmp/.X11-unix"
 
 
+def make_x11_sockets_folder():
+    """Makes the X sockets' folder as a boot does, where /tmp is new (a
+    container's): mutter 48 does not start XWayland without it, and sway's
+    XWayland, run as a user, would make it its own, which mutter refuses."""
+    mask = os.umask(0)
+    try:
+        os.mkdir(X11_SOCKETS, 0o1777)
+    except FileExistsError:
+        pass
+    finally:
+        os.umask(mask)
+
+
 class ProcessGroup:
     """A process started in a session of its own and everything it started
     (the D-Bus daemon, the compositor, XWayland), ended together."""
@@ -55,6 +68,7 @@ class WaylandDesktop(Desktop):
     qt_platform = None
 
     def _start_x(self):
+        make_x11_sockets_folder()
         self.wayland_display = "wayland-orbiphon"
         self.xauthority = None
         self.display = self._start_compositor()
@@ -275,15 +289,6 @@ class SwayDesktop(WaylandDesktop):
 
     def _start_compositor(self):
         if self._as_user:
-            # Where no boot made it (a fresh /tmp), XWayland would make the X
-            # sockets' folder as the user, and X servers of root then refuse it.
-            mask = os.umask(0)
-            try:
-                os.mkdir(X11_SOCKETS, 0o1777)
-            except FileExistsError:
-                pass
-            finally:
-                os.umask(mask)
             os.chmod(self.root, 0o755)
             for folder in (self.runtime, self.home, self.config):
                 os.chown(folder, self._as_user["user"], self._as_user["group"])
