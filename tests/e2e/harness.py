@@ -47,6 +47,7 @@ class Desktop:
         self.sound = sound
         self.screen = screen
         self._processes = []
+        self._lsan_options = None
 
     # -- set-up and tear-down -------------------------------------------------
 
@@ -81,6 +82,26 @@ class Desktop:
                 process.wait()
         shutil.rmtree(self.root, ignore_errors=True)
         return False
+
+    def program_for_others(self):
+        """The program, its sound list and the leak checker's suppressions,
+        copied where another user may read them: the build can lie below a
+        folder only its owner may enter (root's home, a private temporary
+        folder). Every process started from then on reads the copied
+        suppressions."""
+        os.chmod(self.root, 0o755)
+        folder = os.path.join(self.root, "program")
+        if not os.path.isdir(folder):
+            os.makedirs(folder, mode=0o755)
+            beside = os.path.join(os.path.dirname(ORBIPHON), "sounds.lst")
+            for path in (ORBIPHON, beside):
+                if os.path.exists(path):
+                    shutil.copy2(path, folder)
+            self._lsan_options = re.sub(
+                r"(?<![^:])suppressions=([^:]*)",
+                lambda found: "suppressions=" + shutil.copy(found.group(1), folder),
+                os.environ.get("LSAN_OPTIONS", ""))
+        return os.path.join(folder, os.path.basename(ORBIPHON))
 
     def _folder(self, name, mode=0o755):
         path = os.path.join(self.root, name)
@@ -159,6 +180,8 @@ class Desktop:
                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
                               "PULSE_SERVER", "XAUTHORITY", "QT_QPA_PLATFORM")}
         env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=self.config)
+        if self._lsan_options:
+            env["LSAN_OPTIONS"] = self._lsan_options
         return env
 
     def env(self, **extra):

@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import ORBIPHON, TIMEOUT, DesktopTest, wait_for
+from harness import TIMEOUT, DesktopTest, wait_for
 
 DIALOG = "Orbiphon [Console]"
 FREE_SURFACE = (3, 3)
@@ -33,10 +33,11 @@ class NoHomeTest(DesktopTest):
         uid = user_without_entry()
         runtime = tempfile.mkdtemp(prefix="runtime-", dir=self.desktop.root)
         os.chown(runtime, uid, uid)
+        program = self.desktop.program_for_others()
         env = self.desktop.env(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
         del env["HOME"], env["XDG_CONFIG_HOME"]
         self.process = subprocess.Popen(
-            ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups", ORBIPHON],
+            ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups", program],
             env=env, cwd="/", stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         self.addCleanup(self.process.wait, timeout=TIMEOUT)

@@ -284,6 +284,11 @@ class SwayDesktop(WaylandDesktop):
     def _spawn(self, argv, env=None, **kwargs):
         return super()._spawn(argv, env, **self._as_user, **kwargs)
 
+    def start_panel(self, executable=None, cwd=None, **env):
+        if self._as_user and executable is None:
+            executable = self.program_for_others()
+        return super().start_panel(executable, cwd, **env)
+
     def run(self, argv, check=True, **kwargs):
         return super().run(argv, check, **self._as_user, **kwargs)
 

@@ -23,13 +23,16 @@ class PackagesScriptTest(unittest.TestCase):
         self.path = folder.name
         for tool in TOOLS:
             os.symlink(shutil.which(tool), os.path.join(self.path, tool))
+        # A copy the user may read: the checkout can lie below a folder only
+        # its owner may enter.
+        self.script = shutil.copy(SCRIPT, self.path)
 
     def run_as_user(self, commands):
         """Runs commands after sourcing the script, as ./run does, as an
         unprivileged user."""
         return subprocess.run(
             [shutil.which("setpriv"), "--reuid", NOBODY, "--regid", NOBODY, "--clear-groups",
-             os.path.join(self.path, "bash"), "-c", f'source "{SCRIPT}"; {commands}', "./run"],
+             os.path.join(self.path, "bash"), "-c", f'source "{self.script}"; {commands}', "./run"],
             env={"PATH": self.path}, capture_output=True, text=True, timeout=60)
 
     def test_without_sudo(self):
