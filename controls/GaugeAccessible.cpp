@@ -1,16 +1,8 @@
 #include "controls/GaugeAccessible.h"
 
+#include "controls/AccessibleFactory.h"
 #include "controls/Gauge.h"
 #include "controls/LiveToolTip.h"
-
-namespace {
-QAccessibleInterface* CreateGaugeAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(TGauge::staticMetaObject.className()))
-        return nullptr;
-    return new TGaugeAccessible(static_cast<TGauge*>(object));
-}
-} // namespace
 
 TGaugeAccessible::TGaugeAccessible(TGauge* gauge)
     : QAccessibleWidget(gauge, QAccessible::ProgressBar)
@@ -19,7 +11,7 @@ TGaugeAccessible::TGaugeAccessible(TGauge* gauge)
 
 void TGaugeAccessible::install()
 {
-    QAccessible::installFactory(CreateGaugeAccessible);
+    InstallAccessibleFactory<TGauge, TGaugeAccessible>();
 }
 
 void* TGaugeAccessible::interface_cast(QAccessible::InterfaceType type)

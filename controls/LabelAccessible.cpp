@@ -1,16 +1,8 @@
 #include "controls/LabelAccessible.h"
 
+#include "controls/AccessibleFactory.h"
 #include "controls/Label.h"
 #include "controls/LiveToolTip.h"
-
-namespace {
-QAccessibleInterface* CreateLabelAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(TLabel::staticMetaObject.className()))
-        return nullptr;
-    return new TLabelAccessible(static_cast<TLabel*>(object));
-}
-} // namespace
 
 TLabelAccessible::TLabelAccessible(TLabel* label)
     : QAccessibleWidget(label, QAccessible::StaticText)
@@ -19,7 +11,7 @@ TLabelAccessible::TLabelAccessible(TLabel* label)
 
 void TLabelAccessible::install()
 {
-    QAccessible::installFactory(CreateLabelAccessible);
+    InstallAccessibleFactory<TLabel, TLabelAccessible>();
 }
 
 QString TLabelAccessible::text(QAccessible::Text type) const
