@@ -2,6 +2,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <cmath>
 
 std::optional<QImage::Format> BackingImageFormat(QPainter& painter)
 {
@@ -13,4 +14,13 @@ std::optional<QImage::Format> BackingImageFormat(QPainter& painter)
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
         return std::nullopt;
     return format;
+}
+
+QRect ControlPixels(const QRect& device, qreal ratio)
+{
+    const int left = static_cast<int>(std::floor(device.left() / ratio));
+    const int top = static_cast<int>(std::floor(device.top() / ratio));
+    const int right = static_cast<int>(std::ceil((device.right() + 1) / ratio));
+    const int bottom = static_cast<int>(std::ceil((device.bottom() + 1) / ratio));
+    return {left, top, right - left, bottom - top};
 }

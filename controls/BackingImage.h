@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <optional>
 
 class QPainter;
@@ -10,3 +11,7 @@ class QPainter;
 // into both the same way and combines their pixels bit by bit. Empty for any
 // other device.
 std::optional<QImage::Format> BackingImageFormat(QPainter& painter);
+
+// The control pixels that cover these device pixels at `ratio` device pixels
+// per control pixel: what to repaint so that all of them are drawn afresh.
+QRect ControlPixels(const QRect& device, qreal ratio);

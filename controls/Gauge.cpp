@@ -1,9 +1,10 @@
 #include "controls/Gauge.h"
 
+#include "controls/BackingImage.h"
+
 #include <QAccessible>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 TGauge::TGauge(QWidget* parent) : QWidget(parent)
 {
@@ -54,9 +55,10 @@ QRegion TGauge::Changed(int barBefore, const QString& textBefore)
 {
     const qreal ratio = devicePixelRatio();
     const int barAfter = BarWidth();
-    const int left = static_cast<int>(std::floor(std::min(barBefore, barAfter) / ratio));
-    const int right = static_cast<int>(std::ceil(std::max(barBefore, barAfter) / ratio));
-    const QRegion bar(left, 0, right - left, height());
+    const int first = std::min(barBefore, barAfter);
+    const QRect columns =
+        ControlPixels(QRect(first, 0, std::max(barBefore, barAfter) - first, 1), ratio);
+    const QRegion bar(columns.left(), 0, columns.width(), height());
     if (!showText_)
         return bar;
     const TXorPlace place = TextPlace();

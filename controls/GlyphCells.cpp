@@ -169,7 +169,7 @@ QImage TGlyphCells::Render(const QString& text) const
 
 QRect TGlyphCells::Area(const TPosition& position) const
 {
-    const int left = static_cast<int>(std::floor(position.left / look_.ratio));
-    const int right = static_cast<int>(std::ceil((position.right + 1) / look_.ratio));
-    return {left, 0, right - left, look_.size.height()};
+    const QRect columns =
+        ControlPixels(QRect(position.left, 0, position.right - position.left + 1, 1), look_.ratio);
+    return {columns.left(), 0, columns.width(), look_.size.height()};
 }

@@ -34,14 +34,8 @@ std::optional<QRect> TXorText::Extent(const TXorPlace& place, const QString& tex
 {
     if (masks_.isEmpty() || !(place == place_))
         return std::nullopt;
-    const qreal ratio = place.ratio;
     const TMask& mask = Mask(text);
-    const QRect device(mask.at, mask.image.size());
-    const int left = static_cast<int>(std::floor(device.left() / ratio));
-    const int top = static_cast<int>(std::floor(device.top() / ratio));
-    const int right = static_cast<int>(std::ceil((device.right() + 1) / ratio));
-    const int bottom = static_cast<int>(std::ceil((device.bottom() + 1) / ratio));
-    return QRect(left, top, right - left, bottom - top);
+    return ControlPixels(QRect(mask.at, mask.image.size()), place.ratio);
 }
 
 const TXorText::TMask& TXorText::Mask(const QString& text)
