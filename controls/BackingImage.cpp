@@ -1,5 +1,6 @@
 #include "controls/BackingImage.h"
 
+#include <QFont>
 #include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
@@ -23,4 +24,9 @@ QRect ControlPixels(const QRect& device, qreal ratio)
     const int right = static_cast<int>(std::ceil((device.right() + 1) / ratio));
     const int bottom = static_cast<int>(std::ceil((device.bottom() + 1) / ratio));
     return {left, top, right - left, bottom - top};
+}
+
+bool KeepsWholePixels(const QFont& font, qreal ratio)
+{
+    return font.pixelSize() > 0 && ratio == std::floor(ratio);
 }

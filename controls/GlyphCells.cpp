@@ -3,7 +3,6 @@
 #include "controls/BackingImage.h"
 
 #include <QPainter>
-#include <cmath>
 
 namespace {
 // Longer texts are no clock's.
@@ -18,9 +17,8 @@ bool IsDigit(QChar character)
 // characters, which cells of one character each cannot follow.
 bool IsServable(const TTextLook& look, const QString& text)
 {
-    // At a fractional scale a control pixel edge falls inside a device pixel.
-    if (look.font.pixelSize() <= 0 || look.background.style() != Qt::SolidPattern ||
-        look.ratio != std::floor(look.ratio) || text.size() > LongestText || look.size.isEmpty())
+    if (!KeepsWholePixels(look.font, look.ratio) || look.background.style() != Qt::SolidPattern ||
+        text.size() > LongestText || look.size.isEmpty())
         return false;
     bool digits = false;
     for (const QChar character : text) {

@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr QImage::Format MaskFormat = QImage::Format_RGB32;
@@ -12,9 +11,7 @@ constexpr QImage::Format MaskFormat = QImage::Format_RGB32;
 
 bool TXorText::Paint(QPainter& painter, const TXorPlace& place, const QString& text)
 {
-    // At a fractional scale a control pixel edge falls inside a device pixel.
-    if (place.font.pixelSize() <= 0 || place.ratio != std::floor(place.ratio) ||
-        !BackingImageFormat(painter))
+    if (!KeepsWholePixels(place.font, place.ratio) || !BackingImageFormat(painter))
         return false;
     if (!(place == place_)) {
         masks_.clear();
