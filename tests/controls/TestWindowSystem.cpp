@@ -16,30 +16,18 @@ private slots:
         QTest::addColumn<QByteArray>("display");
         QTest::addColumn<QByteArray>("chosen");
         QTest::addColumn<QByteArray>("platform");
-        QTest::newRow("Wayland with XWayland") << "wayland-0"_ba
-                                               << ":0"_ba
-                                               << ""_ba
-                                               << "xcb"_ba;
-        QTest::newRow("Wayland alone") << "wayland-0"_ba
-                                       << ""_ba
-                                       << ""_ba
-                                       << ""_ba;
-        QTest::newRow("X11 alone") << ""_ba
-                                   << ":0"_ba
-                                   << ""_ba
-                                   << ""_ba;
-        QTest::newRow("no display") << ""_ba
-                                    << ""_ba
-                                    << ""_ba
-                                    << ""_ba;
-        QTest::newRow("user chose Wayland") << "wayland-0"_ba
-                                            << ":0"_ba
-                                            << "wayland"_ba
-                                            << ""_ba;
-        QTest::newRow("user chose offscreen") << "wayland-0"_ba
-                                              << ":0"_ba
-                                              << "offscreen"_ba
-                                              << ""_ba;
+        // The environment as found, and the platform set for it (empty: none set).
+        const auto row = [](const char* name, const QByteArray& waylandDisplay,
+                            const QByteArray& display, const QByteArray& chosen,
+                            const QByteArray& platform) {
+            QTest::newRow(name) << waylandDisplay << display << chosen << platform;
+        };
+        row("Wayland with XWayland", "wayland-0", ":0", "", "xcb");
+        row("Wayland alone", "wayland-0", "", "", "");
+        row("X11 alone", "", ":0", "", "");
+        row("no display", "", "", "", "");
+        row("user chose Wayland", "wayland-0", ":0", "wayland", "");
+        row("user chose offscreen", "wayland-0", ":0", "offscreen", "");
     }
 
     void choosesPlatform()
