@@ -36,66 +36,29 @@ private slots:
         QTest::addColumn<QString>("pm");
         QTest::addColumn<QStringList>("shown");
 
-        QTest::newRow("C") << "%H:%M:%S"
-                           << "%I:%M:%S %p"
-                           << "AM"
-                           << "PM" << QStringList{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
-        QTest::newRow("de_DE") << "%T"
-                               << ""
-                               << ""
-                               << "" << QStringList{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
-        QTest::newRow("en_US") << "%r"
-                               << "%I:%M:%S %p"
-                               << "AM"
-                               << "PM"
-                               << QStringList{"12:00:00 AM", "07:05:09 AM", "12:00:00 PM",
-                                              "11:59:59 PM"};
-        QTest::newRow("en_GB") << "%T"
-                               << "%l:%M:%S %P %Z"
-                               << "am"
-                               << "pm"
-                               << QStringList{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
-        QTest::newRow("fr_FR") << "%T"
-                               << ""
-                               << ""
-                               << "" << QStringList{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
-        QTest::newRow("fi_FI") << "%H.%M.%S"
-                               << ""
-                               << ""
-                               << "" << QStringList{"00.00.00", "07.05.09", "12.00.00", "23.59.59"};
-        QTest::newRow("ja_JP") << "%H時%M分%S秒"
-                               << "%p%I時%M分%S秒"
-                               << "午前"
-                               << "午後"
-                               << QStringList{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
-        QTest::newRow("bg_BG %k") << "%k:%M:%S"
-                                  << ""
-                                  << ""
-                                  << ""
-                                  << QStringList{"0:00:00", "7:05:09", "12:00:00", "23:59:59"};
-        QTest::newRow("am_ET %l") << "%l:%M:%S %p"
-                                  << "%l:%M:%S %p"
-                                  << "ጥዋት"
-                                  << "ከሰዓት"
-                                  << QStringList{"12:00:00 ጥዋት", "7:05:09 ጥዋት", "12:00:00 ከሰዓት",
-                                                 "11:59:59 ከሰዓት"};
+        const auto row = [](const char* name, const QString& timeFormat, const QString& amPmFormat,
+                            const QString& am, const QString& pm, const QStringList& shown) {
+            QTest::newRow(name) << timeFormat << amPmFormat << am << pm << shown;
+        };
+        const QStringList twentyFourHours{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
+        const QStringList unpadded{"0:00:00", "7:05:09", "12:00:00", "23:59:59"};
+        row("C", "%H:%M:%S", "%I:%M:%S %p", "AM", "PM", twentyFourHours);
+        row("de_DE", "%T", "", "", "", twentyFourHours);
+        row("en_US", "%r", "%I:%M:%S %p", "AM", "PM",
+            {"12:00:00 AM", "07:05:09 AM", "12:00:00 PM", "11:59:59 PM"});
+        row("en_GB", "%T", "%l:%M:%S %P %Z", "am", "pm", twentyFourHours);
+        row("fr_FR", "%T", "", "", "", twentyFourHours);
+        row("fi_FI", "%H.%M.%S", "", "", "", {"00.00.00", "07.05.09", "12.00.00", "23.59.59"});
+        row("ja_JP", "%H時%M分%S秒", "%p%I時%M分%S秒", "午前", "午後", twentyFourHours);
+        row("bg_BG %k", "%k:%M:%S", "", "", "", unpadded);
+        row("am_ET %l", "%l:%M:%S %p", "%l:%M:%S %p", "ጥዋት", "ከሰዓት",
+            {"12:00:00 ጥዋት", "7:05:09 ጥዋት", "12:00:00 ከሰዓት", "11:59:59 ከሰዓት"});
         // Designators longer than seven characters are cut.
-        QTest::newRow("so_SO %l") << "%l:%M:%S %p"
-                                  << "%l:%M:%S %p"
-                                  << "subaxnimo"
-                                  << "galabnimo"
-                                  << QStringList{"12:00:00 subaxni", "7:05:09 subaxni",
-                                                 "12:00:00 galabni", "11:59:59 galabni"};
-        QTest::newRow("unpadded %-H")
-            << "%-H:%M:%S"
-            << ""
-            << ""
-            << "" << QStringList{"0:00:00", "7:05:09", "12:00:00", "23:59:59"};
-        QTest::newRow("no time format")
-            << ""
-            << ""
-            << ""
-            << "" << QStringList{"12:00:00 am", "7:05:09 am", "12:00:00 pm", "11:59:59 pm"};
+        row("so_SO %l", "%l:%M:%S %p", "%l:%M:%S %p", "subaxnimo", "galabnimo",
+            {"12:00:00 subaxni", "7:05:09 subaxni", "12:00:00 galabni", "11:59:59 galabni"});
+        row("unpadded %-H", "%-H:%M:%S", "", "", "", unpadded);
+        row("no time format", "", "", "", "",
+            {"12:00:00 am", "7:05:09 am", "12:00:00 pm", "11:59:59 pm"});
     }
 
     void localeFormatsShowTheTime()
