@@ -244,11 +244,16 @@ class Desktop:
                         and self.xprop(window, "_NET_FRAME_EXTENTS"), "the window's frame")
         return tuple(int(value) for value in text.split("=")[1].split(","))
 
-    def stacking(self):
-        """Managed windows, bottom first."""
-        listing = self.xprop_root("_NET_CLIENT_LIST_STACKING")
+    def managed_windows(self, prop="_NET_CLIENT_LIST"):
+        """The windows that the window manager manages, as a root window list
+        names them."""
+        listing = self.xprop_root(prop)
         return [int(window, 16) for window in listing.split("#", 1)[-1].split(",")
                 if window.strip().startswith("0x")]
+
+    def stacking(self):
+        """Managed windows, bottom first."""
+        return self.managed_windows("_NET_CLIENT_LIST_STACKING")
 
     def above(self, upper, lower):
         order = self.stacking()

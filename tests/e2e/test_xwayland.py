@@ -41,14 +41,6 @@ class XWaylandSuite(DesktopTest):
         self.assertIn("Xwayland", self.desktop.x_server_of(panel.process))
         return panel
 
-    def stacking(self):
-        """Managed X11 windows, bottom first."""
-        return self.desktop.managed_windows("_NET_CLIENT_LIST_STACKING")
-
-    def above(self, upper, lower):
-        order = self.stacking()
-        return upper in order and lower in order and order.index(upper) > order.index(lower)
-
     def on_top(self, panel):
         return "_NET_WM_STATE_ABOVE" in self.desktop.xprop(panel.window, "_NET_WM_STATE")
 
@@ -96,13 +88,15 @@ class XWaylandSuite(DesktopTest):
         return painted is None or painted == window
 
     def assert_panel_in_front(self, panel, xterm):
-        wait_for(lambda: self.above(panel.window, xterm), "the panel above the other window")
+        wait_for(lambda: self.desktop.above(panel.window, xterm),
+                 "the panel above the other window")
         wait_for(lambda: self.window_under(panel, *METER) == panel.window,
                  "the panel's meter to take the pointer")
         wait_for(lambda: self.shown_in_front(panel, panel.window), "the panel's meter on the screen")
 
     def assert_panel_behind(self, panel, xterm):
-        wait_for(lambda: self.above(xterm, panel.window), "the other window above the panel")
+        wait_for(lambda: self.desktop.above(xterm, panel.window),
+                 "the other window above the panel")
         wait_for(lambda: self.window_under(panel, *METER) == xterm,
                  "the other window to take the pointer over the meter")
         wait_for(lambda: self.shown_in_front(panel, xterm),

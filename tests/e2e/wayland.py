@@ -80,13 +80,6 @@ class WaylandDesktop(Desktop):
     def _start_compositor(self):
         raise NotImplementedError
 
-    def managed_windows(self, prop="_NET_CLIENT_LIST"):
-        """The X11 windows that the compositor manages, as a root window list
-        names them (_NET_CLIENT_LIST_STACKING: bottom first)."""
-        listing = self.xprop_root(prop)
-        return [int(window, 16) for window in listing.split("#", 1)[-1].split(",")
-                if window.strip().startswith("0x")]
-
     def windows(self, name):
         # Newer mutter draws X11 window frames in a client of its own, and each
         # frame window carries the title of the window it frames.
