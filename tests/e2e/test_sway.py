@@ -8,8 +8,6 @@ import unittest
 from harness import DesktopTest, ServerLog, wait_for
 from wayland import SwayDesktop
 
-BADGE = (60, 30)
-
 
 class SwayTest(DesktopTest):
     desktop_class = SwayDesktop
@@ -33,7 +31,7 @@ class SwayTest(DesktopTest):
 
         server = ServerLog(self.desktop)
         self.addCleanup(server.close)
-        self.desktop.click(panel.window, *BADGE)
+        panel.click_badge()
         wait_for(server.new_sink_inputs, "the badge's sound on the null sink")
 
         self.assertEqual(self.desktop.close(panel), 0)

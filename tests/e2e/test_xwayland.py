@@ -14,7 +14,6 @@ from harness import DesktopTest, ServerLog, wait_for
 from wayland import KWinDesktop, MutterDesktop
 
 DIALOG = "Orbiphon [Console]"
-BADGE = (60, 30)
 FREE_SURFACE = (3, 3)
 # The other window covers the panel from this height down: the label and the
 # meter lie under it, the badge and the free surface above its edge.
@@ -111,7 +110,7 @@ class XWaylandSuite(DesktopTest):
 
         server = ServerLog(self.desktop)
         self.addCleanup(server.close)
-        self.desktop.click(panel.window, *BADGE)
+        panel.click_badge()
         wait_for(server.new_sink_inputs, "the badge's sound on the null sink")
 
         self.assertEqual(self.desktop.close(panel), 0)
