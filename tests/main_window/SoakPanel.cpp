@@ -7,11 +7,11 @@
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
 #include "support/MemInfoFixture.h"
+#include "support/OwnFigures.h"
 #include "support/PinnedClock.h"
 #include "support/TestMain.h"
 #include "system/TimeFormat.h"
 
-#include <QFile>
 #include <QTimer>
 #include <cstddef>
 
@@ -45,14 +45,7 @@ long AllocatedKiB()
 
 long ResidentKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    }
-    return -1;
+    return static_cast<long>(OwnFigure("status", "VmRSS:"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "options_dialog/Unit2.h"
 #include "support/BoxWatcher.h"
 #include "support/MemInfoFixture.h"
+#include "support/OwnFigures.h"
 #include "support/TestMain.h"
 #include "support/Tmpfs.h"
 
@@ -62,11 +63,7 @@ void Store(const QString& path, const QByteArray& contents)
 // The bytes this process has read so far, through any file.
 qint64 BytesRead()
 {
-    for (const QByteArray& line : Bytes(QStringLiteral("/proc/self/io")).split('\n')) {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return -1;
+    return OwnFigure("io", "rchar:");
 }
 
 // Opens the dialog with a click on the panel's free surface, sets the check box
