@@ -132,8 +132,11 @@ class Desktop:
 
     def _start_window_manager(self):
         self._spawn(["openbox", "--sm-disable"])
-        wait_for(lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
-                 "openbox to manage the screen")
+        self._wait_window_manager("openbox to manage the screen")
+
+    def _wait_window_manager(self, what):
+        """Waits until a window manager announces itself on the root window."""
+        wait_for(lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), what)
 
     def start_sound_server(self):
         """Starts the sound server, also again after stop_sound_server, on the

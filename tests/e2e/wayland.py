@@ -74,8 +74,7 @@ class WaylandDesktop(Desktop):
         self.display = self._start_compositor()
 
     def _start_window_manager(self):
-        wait_for(lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
-                 f"{self.name} to manage X11 windows")
+        self._wait_window_manager(f"{self.name} to manage X11 windows")
 
     def _start_compositor(self):
         raise NotImplementedError
