@@ -1,15 +1,7 @@
 #include "controls/FormAccessible.h"
 
+#include "controls/AccessibleFactory.h"
 #include "controls/Form.h"
-
-namespace {
-QAccessibleInterface* CreateFormAccessible(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(TForm::staticMetaObject.className()))
-        return nullptr;
-    return new TFormAccessible(static_cast<TForm*>(object));
-}
-} // namespace
 
 TFormAccessible::TFormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window)
 {
@@ -17,7 +9,7 @@ TFormAccessible::TFormAccessible(TForm* form) : QAccessibleWidget(form, QAccessi
 
 void TFormAccessible::install()
 {
-    QAccessible::installFactory(CreateFormAccessible);
+    InstallAccessibleFactory<TForm, TFormAccessible>();
 }
 
 QAccessible::Role TFormAccessible::role() const
