@@ -1,10 +1,19 @@
 #include "controls/Gauge.h"
 
-#include "controls/BackingImage.h"
-
 #include <QAccessible>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+// The control pixel columns that cover device pixel columns [first, last) at
+// `ratio` device pixels per control pixel.
+std::pair<int, int> ControlColumns(int first, int last, qreal ratio)
+{
+    return {static_cast<int>(std::floor(first / ratio)), static_cast<int>(std::ceil(last / ratio))};
+}
+} // namespace
 
 TGauge::TGauge(QWidget* parent) : QWidget(parent)
 {
@@ -46,27 +55,25 @@ int TGauge::BarWidth() const
     return std::min(deviceWidth * percentDone() / 100, deviceWidth);
 }
 
-TXorPlace TGauge::TextPlace() const
+QRect TGauge::TextArea(const QString& text) const
 {
-    return {font(), devicePixelRatio(), rect(), Qt::AlignCenter};
+    // Glyphs may reach past their advances; antialiasing one pixel further.
+    const QFontMetrics metrics = fontMetrics();
+    const QRect ink = metrics.boundingRect(text);
+    const int advance = metrics.horizontalAdvance(text);
+    const int left = (width() - advance) / 2 + std::min(ink.left(), 0) - 2;
+    const int right = (width() + advance) / 2 + std::max(ink.right() - advance, 0) + 2;
+    return QRect(left, 0, right - left + 1, height()) & rect();
 }
 
-QRegion TGauge::Changed(int barBefore, const QString& textBefore)
+QRegion TGauge::Changed(int barBefore, const QString& textBefore) const
 {
-    const qreal ratio = devicePixelRatio();
-    const int barAfter = BarWidth();
-    const int first = std::min(barBefore, barAfter);
-    const QRect columns =
-        ControlPixels(QRect(first, 0, std::max(barBefore, barAfter) - first, 1), ratio);
-    const QRegion bar(columns.left(), 0, columns.width(), height());
+    const auto [left, right] = ControlColumns(std::min(barBefore, BarWidth()),
+                                              std::max(barBefore, BarWidth()), devicePixelRatio());
+    const QRegion bar(left, 0, right - left, height());
     if (!showText_)
         return bar;
-    const TXorPlace place = TextPlace();
-    const std::optional<QRect> before = text_.Extent(place, textBefore);
-    const std::optional<QRect> after = text_.Extent(place, text());
-    if (!before || !after)
-        return rect();
-    return bar + *before + *after;
+    return bar + TextArea(textBefore) + TextArea(text());
 }
 
 void TGauge::paintEvent(QPaintEvent*)
@@ -75,7 +82,7 @@ void TGauge::paintEvent(QPaintEvent*)
     const qreal barEnd = BarWidth() / devicePixelRatio();
     painter.fillRect(QRectF(0, 0, barEnd, height()), foreColor_);
     painter.fillRect(QRectF(barEnd, 0, width() - barEnd, height()), backColor_);
-    if (!showText_ || text_.Paint(painter, TextPlace(), text()))
+    if (!showText_)
         return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(Qt::white);

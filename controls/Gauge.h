@@ -1,7 +1,5 @@
 #pragma once
 
-#include "controls/XorText.h"
-
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
@@ -44,9 +42,10 @@ protected:
 private:
     // The bar's width in device pixels, so that it ends on the same pixel at any scale.
     int BarWidth() const;
-    TXorPlace TextPlace() const;
+    // The columns the percentage's glyphs may touch, over the whole height.
+    QRect TextArea(const QString& text) const;
     // What a change from that bar and text repaints.
-    QRegion Changed(int barBefore, const QString& textBefore);
+    QRegion Changed(int barBefore, const QString& textBefore) const;
 
     std::int32_t minValue_ = 0;
     std::int32_t maxValue_ = 100;
@@ -54,5 +53,4 @@ private:
     QColor foreColor_ = Qt::black;
     QColor backColor_ = Qt::white;
     bool showText_ = true;
-    TXorText text_;
 };
