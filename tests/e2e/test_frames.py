@@ -1,0 +1,90 @@
+"""The panel's frames under the font settings, scales and scripts desktops use:
+each setting is given to the frame checker (main_window/FrameCheck.cpp) as a
+desktop gives it, through a fontconfig file or through the X resources that
+Qt reads on the desktops it knows, on the xcb platform under Xvfb and openbox."""
+
+import os
+import subprocess
+import unittest
+
+from harness import DesktopTest
+
+FRAME_CHECK = os.environ.get("FRAME_CHECK", "")
+FONTCONFIG = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <match target="pattern">{edits}</match>
+</fontconfig>
+"""
+CONSTANT_EDIT = '<edit name="{name}" mode="assign"><const>{value}</const></edit>'
+BOOL_EDIT = '<edit name="{name}" mode="assign"><bool>{value}</bool></edit>'
+
+# (row, font settings, glyphs the full repaint must have, more environment)
+SETTINGS = [
+    ("grayscale", {}, "grayscale", {}),
+    ("subpixel rgb", {"rgba": "rgb"}, "subpixel", {}),
+    ("subpixel bgr", {"rgba": "bgr"}, "subpixel", {}),
+    ("subpixel vrgb", {"rgba": "vrgb"}, "subpixel", {}),
+    ("hinting none", {"hintstyle": "hintnone"}, "grayscale", {}),
+    ("subpixel, hinting full", {"rgba": "rgb", "hintstyle": "hintfull"}, "subpixel", {}),
+    ("no antialiasing", {"antialias": False}, "grayscale", {}),
+]
+SCALED = [
+    (f"subpixel rgb, scale {scale}", {"rgba": "rgb"}, "subpixel", {"QT_SCALE_FACTOR": scale})
+    for scale in ("1.25", "1.5", "2")
+]
+SCRIPTS = [
+    ("12-hour Arabic", {"rgba": "rgb"}, "subpixel", {"LC_ALL": "ar_EG.UTF-8"}),
+]
+
+
+def fontconfig_file(folder, settings):
+    edits = "".join(
+        BOOL_EDIT.format(name=name, value=str(value).lower()) if isinstance(value, bool)
+        else CONSTANT_EDIT.format(name=name, value=value)
+        for name, value in settings.items())
+    path = os.path.join(folder, "fonts.conf")
+    with open(path, "w") as out:
+        out.write(FONTCONFIG.format(edits=edits))
+    return path
+
+
+def x_resources(settings):
+    """The settings as Xft resources, which Qt's xcb platform reads only on
+    the desktops it knows."""
+    lines = []
+    for name, value in settings.items():
+        if isinstance(value, bool):
+            value = int(value)
+        lines.append(f"Xft.{name}: {value}")
+    return "\n".join(lines) + "\n"
+
+
+@unittest.skipUnless(FRAME_CHECK, "FRAME_CHECK names no program")
+class FramesTest(DesktopTest):
+    def check(self, row, glyphs, env):
+        result = subprocess.run(
+            [FRAME_CHECK], env=self.desktop.env(QT_QPA_PLATFORM="xcb", FRAMES_GLYPHS=glyphs, **env),
+            capture_output=True, text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, f"{row}:\n{result.stdout}{result.stderr}")
+
+    def load_resources(self, text):
+        subprocess.run(["xrdb", "-nocpp", "-load", "-"], input=text, env=self.desktop.env(),
+                       check=True, text=True, timeout=60)
+
+    def test_through_fontconfig(self):
+        for row, settings, glyphs, env in SETTINGS + SCALED + SCRIPTS:
+            with self.subTest(row):
+                self.check(row, glyphs, {
+                    "FONTCONFIG_FILE": fontconfig_file(self.desktop.root, settings), **env})
+
+    def test_through_x_resources(self):
+        for row, settings, glyphs, env in SETTINGS:
+            with self.subTest(row):
+                self.load_resources(x_resources(settings))
+                self.check(row, glyphs, {"XDG_CURRENT_DESKTOP": "XFCE", **env})
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,211 @@
+// The panel's frames as the X server holds them, under the font settings, scale
+// and locale the environment gives (run by e2e/test_frames.py, one run for each
+// desktop setting): after each tick, what the repaint of what changed left on
+// the screen equals a full repaint of the same state.
+#include "main_window/Unit1.h"
+#include "support/MemInfoFixture.h"
+#include "support/PinnedClock.h"
+#include "support/TestMain.h"
+
+#include <QPaintEvent>
+#include <QScreen>
+#include <QWindow>
+#include <optional>
+
+namespace {
+
+// Everything a control repainted since `region` was last cleared.
+struct RepaintRecorder : QObject
+{
+    explicit RepaintRecorder(QWidget* control) { control->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+
+    QRegion region;
+    int paints = 0;
+};
+
+// The panel's client area as the X server shows it, fetched on Qt's own
+// connection, so it is ordered after the frame's flush.
+QImage Frame()
+{
+    QWindow* window = Form1->windowHandle();
+    return window->screen()
+        ->grabWindow(window->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// A control's device pixels in a frame of the panel.
+QImage Pixels(const QImage& frame, const QWidget* control)
+{
+    const qreal ratio = Form1->devicePixelRatio();
+    const QRectF area(QPointF(control->mapTo(Form1, QPoint())) * ratio,
+                      QSizeF(control->size()) * ratio);
+    return frame.copy(area.toAlignedRect());
+}
+
+// Pixels whose channels differ: what subpixel glyphs have and grayscale lacks.
+int ColouredPixels(const QImage& image)
+{
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            coloured += qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel);
+        }
+    return coloured;
+}
+
+QString Described(const QImage& shown, const QImage& whole)
+{
+    if (shown.size() != whole.size())
+        return QStringLiteral("size %1x%2, not %3x%4")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(whole.width())
+            .arg(whole.height());
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != whole.pixel(x, y) && differing++ == 0)
+                first = {x, y};
+    return QStringLiteral("%1 pixels differ, the first at %2,%3")
+        .arg(differing)
+        .arg(first.x())
+        .arg(first.y());
+}
+
+} // namespace
+
+class FrameCheck : public QObject
+{
+    Q_OBJECT
+
+    MemInfoFixture meminfo;
+    PinnedClock clock{{7, 5, 9, 0}};
+    RepaintRecorder* label = nullptr;
+    RepaintRecorder* gauge = nullptr;
+
+    struct Frames
+    {
+        QImage shown;      // what the tick's repaint left
+        QImage whole;      // a full repaint of the same state
+        QRegion repainted; // by the tick
+    };
+
+    // Empty when the tick did not repaint `changed`.
+    std::optional<Frames> Tick(RepaintRecorder* changed)
+    {
+        const int paints = changed->paints;
+        changed->region = QRegion();
+        Form1->Timer1Timer();
+        if (!QTest::qWaitFor([&] { return changed->paints > paints; }, 10000))
+            return std::nullopt;
+        const QImage shown = Frame();
+        const QRegion repainted = changed->region;
+        // The form's own repaint leaves its opaque controls as they are.
+        for (QWidget* control : Form1->findChildren<QWidget*>())
+            control->repaint();
+        return Frames{shown, Frame(), repainted};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        meminfo.writeFigures(100, 100);
+        CreateForms();
+        // Ticks come from the test alone.
+        Form1->Timer1->SetEnabled(false);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        label = new RepaintRecorder(Form1->Label1);
+        gauge = new RepaintRecorder(Form1->Gauge1);
+    }
+
+    void timeFramesAsFullRepaint_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<int>("second");
+        // Each after the one before it: one, two or all digits change.
+        QTest::newRow("07:05:09") << 7 << 5 << 9;
+        QTest::newRow("07:05:10") << 7 << 5 << 10;
+        QTest::newRow("07:05:11") << 7 << 5 << 11;
+        QTest::newRow("07:59:59") << 7 << 59 << 59;
+        QTest::newRow("08:00:00") << 8 << 0 << 0;
+        QTest::newRow("09:59:59") << 9 << 59 << 59;
+        QTest::newRow("10:00:00") << 10 << 0 << 0;
+        QTest::newRow("11:59:59") << 11 << 59 << 59;
+        QTest::newRow("12:00:00") << 12 << 0 << 0;
+        QTest::newRow("13:00:00") << 13 << 0 << 0;
+        QTest::newRow("23:59:59") << 23 << 59 << 59;
+        QTest::newRow("00:00:00") << 0 << 0 << 0;
+    }
+
+    void timeFramesAsFullRepaint()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(int, second);
+        clock.set({static_cast<std::uint16_t>(hour), static_cast<std::uint16_t>(minute),
+                   static_cast<std::uint16_t>(second), 0});
+        const std::optional<Frames> frames = Tick(label);
+        QVERIFY(frames);
+        // The setting the environment gives shows in Qt's own full repaint: a
+        // setting that silently did not apply fails here.
+        const int coloured = ColouredPixels(Pixels(frames->whole, Form1->Label1));
+        if (qEnvironmentVariable("FRAMES_GLYPHS") == u"subpixel")
+            QVERIFY2(coloured > 20, qPrintable(QString::number(coloured)));
+        else
+            QCOMPARE(coloured, 0);
+        QVERIFY2(frames->shown == frames->whole,
+                 qPrintable(Form1->Label1->text() + QStringLiteral(": ") +
+                            Described(frames->shown, frames->whole)));
+    }
+
+    void meterFramesAsFullRepaint_data()
+    {
+        QTest::addColumn<int>("percent");
+        for (const int percent : {99, 37, 38, 0, 7, 70, 100, 1, 9, 10, 11, 10, 9, 55, 54, 100})
+            QTest::addRow("%d", percent) << percent;
+    }
+
+    void meterFramesAsFullRepaint()
+    {
+        QFETCH(int, percent);
+        meminfo.writeFigures(percent, 100);
+        const std::optional<Frames> frames = Tick(gauge);
+        QVERIFY(frames);
+        QVERIFY2(frames->shown == frames->whole,
+                 qPrintable(Described(frames->shown, frames->whole)));
+    }
+
+    // A step of one repaints the moved bar edge and the percentage, not the meter.
+    void smallMeterStepRepaintsPart()
+    {
+        meminfo.writeFigures(64, 100);
+        QVERIFY(Tick(gauge));
+        meminfo.writeFigures(63, 100);
+        const std::optional<Frames> frames = Tick(gauge);
+        QVERIFY(frames);
+        int repainted = 0;
+        for (const QRect& part : frames->repainted)
+            repainted += part.width() * part.height();
+        const QSize meter = Form1->Gauge1->size();
+        QVERIFY2(repainted < meter.width() * meter.height() / 2,
+                 qPrintable(QString::number(repainted)));
+    }
+};
+
+ORBIPHON_TEST_MAIN(FrameCheck)
+#include "FrameCheck.moc"
