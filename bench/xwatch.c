@@ -1,10 +1,12 @@
 /* Reports, with the moment it saw them, what other X clients put on the screen,
  * one line each on standard output, for the benchmark to read:
  *
- *   xwatch launch PROGRAM [ARG...]
+ *   xwatch launch [--hold] PROGRAM [ARG...]
  *       starts PROGRAM, waits for its first window to be mapped and to show a
- *       painted frame (contents of more than one colour), then stops PROGRAM:
- *         start <monotonic ns>
+ *       painted frame (contents of more than one colour), then stops PROGRAM;
+ *       with --hold, only once standard input has a line or ends, so that a
+ *       profiler can be asked for its counts first:
+ *         start <monotonic ns> <pid>
  *         map <monotonic ns> <window>
  *         frame <monotonic ns> <window>
  *
@@ -203,7 +205,16 @@ static bool on_damaged(xcb_connection_t* connection, uint8_t damage_notify,
     return true;
 }
 
-static int launch(char** program)
+/* Returns once standard input has a line or ends. */
+static void wait_for_go_ahead(void)
+{
+    int character;
+    do
+        character = getchar();
+    while (character != '\n' && character != EOF);
+}
+
+static int launch(char** program, bool hold)
 {
     xcb_screen_t* screen;
     xcb_connection_t* connection = connect_display(&screen);
@@ -220,7 +231,7 @@ static int launch(char** program)
         execvp(program[0], program);
         _exit(127);
     }
-    printf("start %" PRId64 "\n", start);
+    printf("start %" PRId64 " %d\n", start, (int)child);
 
     const int64_t deadline = start + (int64_t)LaunchTimeoutMs * 1000000;
     bool shown = false;
@@ -237,6 +248,8 @@ static int launch(char** program)
         free(event);
         fflush(stdout);
     }
+    if (shown && hold)
+        wait_for_go_ahead();
     kill(child, SIGTERM);
     waitpid(child, NULL, 0);
     xcb_disconnect(connection);
@@ -305,10 +318,12 @@ static int watch(char** windows)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && strcmp(argv[1], "launch") == 0 && strcmp(argv[2], "--hold") == 0)
+        return launch(argv + 3, true);
     if (argc >= 3 && strcmp(argv[1], "launch") == 0)
-        return launch(argv + 2);
+        return launch(argv + 2, false);
     if (argc >= 2 && strcmp(argv[1], "watch") == 0)
         return watch(argv + 2);
-    fprintf(stderr, "usage: xwatch launch PROGRAM [ARG...] | xwatch watch [WINDOW...]\n");
+    fprintf(stderr, "usage: xwatch launch [--hold] PROGRAM [ARG...] | xwatch watch [WINDOW...]\n");
     return 2;
 }
