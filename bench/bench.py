@@ -1,45 +1,39 @@
 """Measures what Orbiphon costs while it runs, beside xclock showing the same
-text (`xclock -digital -update 1 -strftime %H:%M:%S`) and `xload -update 1` on
-the same private desktop, and prints one table of the figures.
+text (`xclock -digital -update 1 -strftime %H:%M:%S`) and `xload -update 1`,
+and prints the figures in tables: first those users feel (processor time of
+the program and of the X server it causes, wake-ups, memory, start-up), then
+instructions per tick and the clicks.
 
 Every figure is taken from outside the program: the kernel's accounting (/proc),
 an X DAMAGE and input watcher (xwatch), the sound server's events, callgrind and
-strace. Progress goes to standard error, the table to standard output.
+strace. Progress goes to standard error, the tables to standard output.
 """
 
 import argparse
 import os
+import shlex
 import shutil
 import statistics
 import time
 import xml.etree.ElementTree as ElementTree
 
+import idle
 import longlist
-import procfs
-from callgrind import Callgrind, Profile
+import startup
+import ticks
 from progress import progress
-from session import Session, stop
+from session import Session
 from syscalls import count_calls
-from table import Row, at_most, at_most_xclock, render
-from watcher import Watcher, clock_lags, launch
+from table import ORBIPHON, XCLOCK, Row, at_most, render
+from watcher import Watcher
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-XCLOCK = ["xclock", "-digital", "-update", "1", "-strftime", "%H:%M:%S"]
-XLOAD = ["xload", "-update", "1"]
-# Clear of the panel and of each other, so none draws another.
-BESIDE = ["-geometry", "+400+0"]
-BELOW = ["-geometry", "+400+200"]
-SETTLED_S = 10  # memory is read this long after the start
-WHOLE = (0, 0, 1 << 15, 1 << 15)  # xclock's time text fills its window
+XCLOCK_ARGV = ["xclock", "-digital", "-update", "1", "-strftime", "%H:%M:%S"]
+XLOAD_ARGV = ["xload", "-update", "1"]
 # Clicks further apart than the toolkit's double-click interval stay single clicks.
 CLICK_SPACING_S = 0.7
 CALLS_S = 10
-# Under callgrind, every digit has been drawn once by then: the glyph cache is full.
-GLYPHS_CACHED_S = 12
-# Start-up before the sound library was loaded late and the images by their
-# format (the same machine, the median of 5 starts); the targets are below them.
-START_MS_BEFORE = 31.0
-START_INSTRUCTIONS_BEFORE = 70.9
+SECTIONS = ("start", "idle", "clicks", "ticks", "lists")
 
 
 def form_area(name):
@@ -54,12 +48,22 @@ def centre(area):
     return x + width // 2, y + height // 2
 
 
+def variant(text):
+    """NAME=[VARIABLE=VALUE ...] [PROGRAM]: a build or an environment to run
+    beside Orbiphon in the idle windows."""
+    name, _, spec = text.partition("=")
+    words = shlex.split(spec)
+    program = words.pop() if words and "=" not in words[-1] else None
+    if not name or any("=" not in word for word in words):
+        raise argparse.ArgumentTypeError(f"not NAME=[VARIABLE=VALUE ...] [PROGRAM]: {text}")
+    return name, dict(word.split("=", 1) for word in words), program
+
+
 class Bench:
     def __init__(self, session, args):
         self.session = session
         self.args = args
         self.program = os.path.abspath(args.program)
-        self.label = form_area("Label1")
         self.badge = centre(form_area("Image1"))
         self.buttons = Watcher(session, args.xwatch, [])
         self.sounds = session.server_log()
@@ -75,243 +79,115 @@ class Bench:
         time.sleep(CLICK_SPACING_S)
         return press, release, stream
 
-    # -- start-up ---------------------------------------------------------------
-
-    def start_up(self):
-        progress(f"start-up, {self.args.starts} times each")
-        programs = {"orbiphon": [self.program], "xclock": XCLOCK, "xload": XLOAD}
-        starts = {name: [] for name in programs}
-        for _ in range(self.args.starts):
-            for name, argv in programs.items():
-                starts[name].append(launch(self.session, self.args.xwatch, argv))
-
-        def median(field):
-            return [statistics.median(getattr(start, field) for start in starts[name]) for name in programs]
-        mapped, painted = median("mapped_ms"), median("painted_ms")
-        progress("callgrind: start to first painted frame")
-        instructions = [self.start_instructions(name, argv) for name, argv in programs.items()]
-        return [
-            Row(f"start to mapped window, ms (median of {self.args.starts})", mapped[0], mapped[1],
-                xload=mapped[2]),
-            Row(f"start to first painted frame, ms (median of {self.args.starts})", painted[0], painted[1],
-                f"≤ {START_MS_BEFORE - 2:g}", at_most(START_MS_BEFORE - 2), xload=painted[2]),
-            Row("start to first painted frame, million instructions (callgrind)", *instructions[:2],
-                f"≤ {START_INSTRUCTIONS_BEFORE - 3:g}", at_most(START_INSTRUCTIONS_BEFORE - 3),
-                xload=instructions[2]),
+    def programs(self):
+        label = form_area("Label1")
+        found = [
+            idle.Program(ORBIPHON, [self.program], {"name": "Orbiphon"}, time_area=label),
+            idle.Program(XCLOCK, XCLOCK_ARGV, {"klass": "xclock"}, time_area=idle.WHOLE),
+            idle.Program("xload", XLOAD_ARGV, {"klass": "xload"}),
         ]
+        for name, env, program in self.args.variant:
+            found.append(idle.Program(name, [os.path.abspath(program or self.program)], {"name": "Orbiphon"},
+                                      env=env, time_area=label))
+        return found
 
-    def start_instructions(self, name, argv):
-        """Instructions of every thread from the start to the first frame (the
-        program is stopped then; callgrind writes its counts as it ends)."""
-        out = os.path.join(self.session.folder("callgrind"), f"start-{name}")
-        launch(self.session, self.args.xwatch,
-               ["valgrind", "--tool=callgrind", "--quiet", f"--callgrind-out-file={out}", *argv])
-        return Profile(out).total / 1e6
+    def side_by_side(self, sections):
+        """The idle rows, the variants' rows, and the clicks' rows."""
+        programs = self.programs()
+        with idle.SideBySide(self.session, programs, self.args.xwatch) as running:
+            rows, windows = idle.measure(running, self.args.window, self.args.windows)
+            variants = idle.variant_rows(windows, [program.name for program in programs[3:]])
+            clicks = self.clicks(running) if "clicks" in sections else []
+        return rows, variants, clicks
 
-    # -- side by side -------------------------------------------------------------
-
-    def side_by_side(self):
-        """Rows of the idle figures, and rows of the clicks and after them."""
-        window_s, windows = self.args.window, self.args.windows
-        progress(f"Orbiphon, xclock and xload side by side: {SETTLED_S} s, then {windows} × {window_s} s idle")
-        started = time.monotonic()
-        panel = self.session.spawn([self.program])
-        clock = self.session.spawn(XCLOCK + BESIDE)
-        load = self.session.spawn(XLOAD + BELOW)
-        programs = (panel, clock, load)
-        panel_window = self.session.wait_window(name="Orbiphon")
-        clock_window = self.session.wait_window(klass="xclock")
-        self.session.wait_window(klass="xload")
-        drawing = Watcher(self.session, self.args.xwatch, [panel_window, clock_window])
-
-        time.sleep(max(0.0, started + SETTLED_S - time.monotonic()))
-        o, x, l = (procfs.memory_mb(process.pid) for process in programs)
-        idle_rows = [
-            Row(f"RSS after {SETTLED_S} s, MB", o.rss, x.rss, xload=l.rss),
-            Row(f"PSS after {SETTLED_S} s, MB (moves with what else maps the libraries)", o.pss, x.pss,
-                "≤ 20", at_most(20), xload=l.pss),
-            Row(f"anonymous memory after {SETTLED_S} s, MB (the program's own)", o.anonymous, x.anonymous,
-                "≤ 3.0", at_most(3.0), xload=l.anonymous),
-            Row(f"private memory after {SETTLED_S} s, MB (with the file pages no other process maps)",
-                o.private, x.private,
-                xload=l.private),
-        ]
-
-        begin_ns = time.monotonic_ns()
-        idles = [self.idle(programs, window_s) for _ in range(windows)]
-        end_ns = time.monotonic_ns()
-        idle_rows += rate_rows(f"idle {window_s} s, mean of {windows}", idles)
-        panel_lags, panel_skips = clock_lags(drawing.damages(panel_window, begin_ns, end_ns), self.label)
-        clock_lags_, clock_skips = clock_lags(drawing.damages(clock_window, begin_ns, end_ns), WHOLE)
-        idle_rows += [
-            Row(f"clock lag median, ms ({len(panel_lags)} s)", _median(panel_lags), _median(clock_lags_),
-                "≤ 5", at_most(5)),
-            Row("clock lag max, ms", _max(panel_lags), _max(clock_lags_), "≤ 20", at_most(20)),
-            Row("seconds without a new time text", float(panel_skips), float(clock_skips),
-                "0", at_most(0), decimals=0),
-        ]
-
+    def clicks(self, running):
+        panel = running.running[ORBIPHON]
         progress(f"{self.args.clicks} clicks on the badge")
         latencies = []
         for _ in range(self.args.clicks):
-            _, release, stream = self.click_badge(panel_window)
+            _, release, stream = self.click_badge(panel.window)
             latencies.append((stream - release.mono_ns) / 1e6)
-        click_rows = [
-            Row(f"click to sound median, ms (clicks 2–{len(latencies)})", _median(latencies[1:]),
-                target="≤ 30", meets=at_most(30)),
-            Row("first click to sound, ms (loads the sound library, connects to the server)", latencies[0]),
+        rows = [
+            Row(f"click to sound median, ms (clicks 2–{len(latencies)})", {ORBIPHON: statistics.median(latencies[1:])},
+                "≤ 30", at_most(30)),
+            Row("first click to sound, ms (loads the sound library, connects to the server)",
+                {ORBIPHON: latencies[0]}),
         ]
-
-        after_s = max(10, window_s // 2)
+        after_s = 20
         progress(f"{after_s} s idle with the sound player started")
-        click_rows += rate_rows(f"after the clicks, {after_s} s", [self.idle(programs, after_s)])
-
+        after = running.window(after_s)
+        rows += [
+            Row(f"CPU ms per minute, {after_s} s idle after the clicks: the program",
+                {name: rates.cpu_ms_per_minute for name, rates in after.programs.items()}),
+            Row("wake-ups per s after the clicks",
+                {name: rates.wakeups_per_second for name, rates in after.programs.items()}, decimals=2),
+            Row("  by thread: " + ", ".join(f"{thread} {rate:.2f}" for thread, rate in
+                                            sorted(after.programs[ORBIPHON].wakeups_per_second_by_thread.items())),
+                {}),
+        ]
         progress(f"{CALLS_S} s of system calls")
-        calls = count_calls(self.session, [process.pid for process in programs], CALLS_S)
-        most = ", ".join(f"{name} {rate:.1f}" for name, rate in calls[panel.pid].most_common(6))
-        click_rows += [
+        pids = {name: program.process.pid for name, program in running.running.items()}
+        calls = count_calls(self.session, list(pids.values()), CALLS_S)
+        most = ", ".join(f"{name} {rate:.1f}" for name, rate in calls[pids[ORBIPHON]].most_common(6))
+        rows += [
             Row(f"system calls per s, all threads (strace -c, {CALLS_S} s)",
-                *(sum(calls[process.pid].values()) for process in programs[:2]),
-                xload=sum(calls[load.pid].values())),
-            Row(f"  most made: {most}", None),
+                {name: float(sum(calls[pid].values())) for name, pid in pids.items()}),
+            Row(f"  most made: {most}", {}),
         ]
-        for process in programs:
-            stop(process)
-        return idle_rows, click_rows
-
-    def idle(self, programs, seconds):
-        """The programs' rates over `seconds`."""
-        before = [procfs.sample(process.pid) for process in programs]
-        time.sleep(seconds)
-        after = [procfs.sample(process.pid) for process in programs]
-        return [procfs.rates(*pair) for pair in zip(before, after)]
-
-    # -- instructions ---------------------------------------------------------------
-
-    def ticks(self):
-        """Instructions of every thread between a zeroing of the counters, well
-        after the start, and a dump some ticks later, divided by the ticks
-        counted (calls of the tick handler); xclock and xload tick once a second."""
-        ticks = self.args.ticks
-        progress(f"callgrind: {ticks} ticks of Orbiphon, xclock and xload")
-        panel = Callgrind(self.session, [self.program], "ticks-orbiphon")
-        clock = Callgrind(self.session, XCLOCK + BESIDE, "ticks-xclock")
-        load = Callgrind(self.session, XLOAD + BELOW, "ticks-xload")
-        self.session.wait_window(name="Orbiphon")
-        self.session.wait_window(klass="xclock")
-        self.session.wait_window(klass="xload")
-        time.sleep(GLYPHS_CACHED_S)
-        for program in (panel, clock, load):
-            program.zero()
-        begin = time.monotonic()
-        time.sleep(ticks + 0.5)
-        panel_profile, clock_profile, load_profile = (program.dump() for program in (panel, clock, load))
-        peer_ticks = round(time.monotonic() - begin)
-        for program in (panel, clock, load):
-            stop(program.process)
-
-        counted = panel_profile.calls("TForm1::Timer1Timer")
-        meter = panel_profile.calls("TGauge::paintEvent")
-        meter_paint = panel_profile.inclusive("TGauge::paintEvent")
-        # A change of the meter: what it paints, and in the handler the
-        # percentage's mask, made the first time a percentage is shown.
-        meter_changes = meter_paint + panel_profile.inclusive("TGauge::SetProgress")
-
-        def per_tick(instructions):
-            return instructions / counted
-        handler = panel_profile.inclusive("TForm1::Timer1Timer")
-        repaint = panel_profile.inclusive("QWidgetRepaintManager::paintAndFlush")
-        return [
-            Row(f"instructions per tick, all threads, meter changes left out ({counted} ticks)",
-                per_tick(panel_profile.total - meter_changes), clock_profile.total / peer_ticks,
-                "≤ xclock", at_most_xclock, decimals=0, xload=load_profile.total / peer_ticks),
-            Row(f"  with the meter changes (meter repainted {meter}×)", per_tick(panel_profile.total),
-                decimals=0),
-            Row("  a meter change: its paint and its part of the handler (first showings make a mask)",
-                meter_changes / meter if meter else None, target="≤ 25,000", meets=at_most(25_000),
-                decimals=0),
-            Row("  a meter change to a percentage shown before (no mask made)",
-                (meter_changes - panel_profile.inclusive("TXorText::Mask")) / meter if meter else None,
-                decimals=0),
-            Row("    of which its paint (TGauge::paintEvent)", meter_paint / meter if meter else None,
-                decimals=0),
-            Row("  of which the tick handler (Timer1Timer)", per_tick(handler), decimals=0),
-            Row("  of which repaint and flush (QWidgetRepaintManager::paintAndFlush)", per_tick(repaint),
-                decimals=0),
-            Row("  of which the time text's paint (TLabel::paintEvent)",
-                per_tick(panel_profile.inclusive("TLabel::paintEvent")), decimals=0),
-            Row("  of which the rest: event loop and other threads",
-                per_tick(panel_profile.total - handler - repaint), decimals=0),
-        ]
-
-
-def rate_rows(when, windows):
-    """Processor time and wake-ups of Orbiphon, xclock and xload, as the mean
-    over windows of the same length, each a list of their rates."""
-    o, x, l = zip(*windows)
-    threads = {}
-    for rates in o:
-        for name, rate in rates.switches_per_second_by_thread.items():
-            threads[name] = threads.get(name, 0) + rate / len(o)
-    by_thread = ", ".join(f"{name} {rate:.2f}" for name, rate in sorted(threads.items()))
-
-    def mean(rates, name):
-        return statistics.mean(getattr(rate, name) for rate in rates)
-
-    def row(figure, name, *args, **kwargs):
-        return Row(figure, mean(o, name), mean(x, name), *args, xload=mean(l, name), **kwargs)
-    rows = [
-        row(f"CPU ms per 60 s, {when} (utime+stime)", "cpu_ms_per_minute",
-            f"in {1000 // procfs.CLOCK_TICKS} ms steps"),
-        row(f"CPU ms per 60 s, {when} (scheduler ns)", "exact_cpu_ms_per_minute", "≤ xclock",
-            at_most_xclock),
-    ]
-    if len(windows) > 1:
-        ratios = ", ".join(f"{panel.exact_cpu_ms_per_minute / clock.exact_cpu_ms_per_minute:.2f}"
-                           for panel, clock in zip(o, x))
-        rows.append(Row(f"  ratio to xclock in each window: {ratios}", None))
-    return rows + [
-        row(f"context switches per s, {when}, all threads", "switches_per_second", "≤ 1.1", at_most(1.1),
-            decimals=2),
-        Row(f"  by thread: {by_thread}", None),
-        row(f"threads, {when}", "threads", decimals=0),
-    ]
-
-
-def _median(values):
-    return statistics.median(values) if values else None
-
-
-def _max(values):
-    return max(values) if values else None
+        return rows
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True, help="the release build of orbiphon")
     parser.add_argument("--xwatch", required=True, help="the built X watcher")
-    parser.add_argument("--window", type=int, default=60, help="seconds of each idle window (60)")
-    parser.add_argument("--windows", type=int, default=3, help="idle windows, their mean counts (3)")
+    parser.add_argument("--window", type=int, default=30, help="seconds of each idle window (30)")
+    parser.add_argument("--windows", type=int, default=10, help="idle windows (10)")
     parser.add_argument("--starts", type=int, default=5, help="starts of each program (5)")
     parser.add_argument("--clicks", type=int, default=8, help="clicks per measurement (8)")
-    parser.add_argument("--ticks", type=int, default=30, help="ticks under callgrind, at least 20 (30)")
+    parser.add_argument("--ticks", type=int, default=30, help="ticks under callgrind, at least 10 (30)")
+    parser.add_argument("--only", default=",".join(SECTIONS),
+                        help="the parts to run, of " + ", ".join(SECTIONS) + " (all)")
+    parser.add_argument("--variant", type=variant, action="append", default=[],
+                        metavar="NAME=[VARIABLE=VALUE ...] [PROGRAM]",
+                        help="also run this build (Orbiphon's by default) with these variables in the idle windows,"
+                             " and compare it with Orbiphon window by window; may be given more than once")
     parser.add_argument("--keep", help="a folder to keep the callgrind dumps and the strace log in")
     args = parser.parse_args()
-    if args.ticks < 20 or args.clicks < 2:
-        parser.error("at least 20 ticks and 2 clicks")
+    sections = args.only.split(",")
+    if args.ticks < 10 or args.clicks < 2 or args.windows < 1 or not set(sections) <= set(SECTIONS):
+        parser.error("at least 10 ticks, 2 clicks and 1 window, and parts among " + ", ".join(SECTIONS))
+    if "clicks" in sections and "idle" not in sections:
+        parser.error("the clicks follow the idle windows")
     args.xwatch = os.path.abspath(args.xwatch)
+    programs = [ORBIPHON, XCLOCK, "xload", *(name for name, _, _ in args.variant)]
 
-    with Session() as session:
+    tables = []
+    with Session(sound=True) as session:
         bench = Bench(session, args)
-        start_rows = bench.start_up()
-        idle_rows, click_rows = bench.side_by_side()
-        tick_rows = bench.ticks()
-        list_rows = longlist.measure(bench)
+        progress(f"load average before: {open('/proc/loadavg').read().strip()}")
+        if "start" in sections:
+            tables.append(render(startup.measure(session, args.xwatch, {
+                ORBIPHON: [bench.program], XCLOCK: XCLOCK_ARGV, "xload": XLOAD_ARGV}, args.starts),
+                programs[:3]))
+        if "idle" in sections:
+            rows, variants, clicks = bench.side_by_side(sections)
+            tables.insert(0, render(rows, programs))
+            if variants:
+                tables.insert(1, idle.render_variants(variants))
+            if clicks:
+                tables.append(render(clicks, programs))
+        if "ticks" in sections:
+            tables.append(render(ticks.measure(session, bench.program, {XCLOCK: XCLOCK_ARGV, "xload": XLOAD_ARGV},
+                                               args.ticks), programs[:3]))
+        if "lists" in sections:
+            tables.append(render(longlist.measure(bench), programs[:1]))
         if args.keep:
             shutil.copytree(session.folder("callgrind"), args.keep, dirs_exist_ok=True)
-            shutil.copy(os.path.join(session.root, "strace.log"), args.keep)
+            if os.path.exists(os.path.join(session.root, "strace.log")):
+                shutil.copy(os.path.join(session.root, "strace.log"), args.keep)
             progress(f"callgrind dumps and strace log kept in {args.keep}")
-    print(render(idle_rows + start_rows + tick_rows + click_rows + list_rows))
+    print("\n\n".join(tables))
 
 
 if __name__ == "__main__":

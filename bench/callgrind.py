@@ -31,15 +31,8 @@ class Callgrind:
         self._control("--dump")
         self._dumps += 1
         path = f"{self._out}.{self._dumps}"
-        # The totals line ends the file.
-        wait_for(lambda: os.path.exists(path) and _ends_with_totals(path), f"the dump {path}", TIMEOUT)
+        wait_for(lambda: os.path.exists(path) and Profile.complete(path), f"the dump {path}", TIMEOUT)
         return Profile(path)
-
-
-def _ends_with_totals(path):
-    with open(path, "rb") as dump:
-        dump.seek(max(0, os.path.getsize(path) - 200))
-        return b"\ntotals:" in dump.read()
 
 
 def _short(name):
@@ -49,7 +42,9 @@ def _short(name):
 
 class Profile:
     """Instructions (Ir) of one dump: the total, and per function its calls and
-    its inclusive cost."""
+    its inclusive cost. The total is the dump's `summary:`, what every thread
+    ran since the last dump or zeroing; the file's `totals:` only adds up the
+    cost lines written into it."""
 
     def __init__(self, path):
         self.total = 0
@@ -82,8 +77,15 @@ class Profile:
                     if callee != caller:
                         self._inclusive[callee] += int(line.split()[-1])
                     call_cost_follows = False
-                elif line.startswith("totals:"):
+                elif line.startswith("summary:"):
                     self.total = int(line.split()[1])
+
+    @staticmethod
+    def complete(path):
+        """True once callgrind has written the whole dump: its totals line ends it."""
+        with open(path, "rb") as dump:
+            dump.seek(max(0, os.path.getsize(path) - 200))
+            return b"\ntotals:" in dump.read()
 
     def calls(self, function):
         return self._calls[function]

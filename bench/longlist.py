@@ -9,7 +9,7 @@ from callgrind import Callgrind
 from progress import progress
 from session import stop
 from syscalls import Traced
-from table import Row, at_most
+from table import ORBIPHON, Row, at_most
 
 LIST_LINES = (1, 1023, 4092, 16368)
 LONGEST = LIST_LINES[-1]
@@ -38,19 +38,19 @@ def measure(bench):
         return (instructions[large] - instructions[small]) / ((large - small) * LINE_BYTES)
     press, handler = times[LONGEST]
     return [
-        Row(f"longest list ({LONGEST} lines): press to hand-over, ms (strace, median)", press,
+        Row(f"longest list ({LONGEST} lines): press to hand-over, ms (strace, median)", {ORBIPHON: press},
             target="≤ 3", meets=at_most(3), decimals=2),
-        Row("  of which the handler (its readlink of the program to hand-over), ms", handler,
+        Row("  of which the handler (its readlink of the program to hand-over), ms", {ORBIPHON: handler},
             decimals=2),
     ] + [
         Row(f"  list of {lines} lines: press to hand-over ms / instructions (callgrind)",
-            f"{times[lines][0]:.2f} / {instructions[lines]:,}")
+            {ORBIPHON: f"{times[lines][0]:.2f} / {instructions[lines]:,}"})
         for lines in LIST_LINES
     ] + [
         Row(f"  instructions per list byte, {LIST_LINES[1]}→{LIST_LINES[2]} / "
             f"{LIST_LINES[2]}→{LIST_LINES[3]} lines",
-            f"{per_byte(LIST_LINES[1], LIST_LINES[2]):.1f} / "
-            f"{per_byte(LIST_LINES[2], LIST_LINES[3]):.1f}",
+            {ORBIPHON: f"{per_byte(LIST_LINES[1], LIST_LINES[2]):.1f} / "
+                       f"{per_byte(LIST_LINES[2], LIST_LINES[3]):.1f}"},
             target="equal: linear"),
     ]
 

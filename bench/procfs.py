@@ -5,12 +5,12 @@ import os
 import time
 from dataclasses import dataclass, field
 
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+MIB = 1024
 
 
 @dataclass
 class Memory:
-    """Resident memory in MB, from smaps_rollup. PSS shares the pages of the
+    """Resident memory in MiB, from smaps_rollup. PSS shares the pages of the
     libraries out among every process that maps them, so it moves with whatever
     else runs; anonymous and private memory are the process's own."""
     rss: float
@@ -19,13 +19,13 @@ class Memory:
     private: float  # pages no other process maps, anonymous or not
 
 
-def memory_mb(pid):
+def memory_mib(pid):
     figures = {}
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
         for line in rollup:
             name, _, value = line.partition(":")
             if value.strip().endswith("kB"):
-                figures[name] = int(value.split()[0]) / 1024
+                figures[name] = int(value.split()[0]) / MIB
     return Memory(rss=figures["Rss"], pss=figures["Pss"], anonymous=figures["Anonymous"],
                   private=figures["Private_Clean"] + figures["Private_Dirty"])
 
@@ -33,17 +33,14 @@ def memory_mb(pid):
 @dataclass
 class Counters:
     at: float
-    cpu_ticks: int  # utime + stime of the process, threads gone included
     run_ns: dict = field(default_factory=dict)  # per thread, to the nanosecond
-    switches: dict = field(default_factory=dict)  # per thread, voluntary + involuntary
+    wakeups: dict = field(default_factory=dict)  # per thread: voluntary switches, each a sleep ended
+    preemptions: dict = field(default_factory=dict)  # per thread: involuntary switches
     names: dict = field(default_factory=dict)  # per thread; the first is "main"
 
 
 def sample(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        # The name in parentheses may hold blanks; the fields after it do not.
-        fields = stat.read().rpartition(")")[2].split()
-    counters = Counters(time.monotonic(), int(fields[11]) + int(fields[12]))
+    counters = Counters(time.monotonic())
     for thread in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{thread}/comm") as comm:
@@ -51,9 +48,9 @@ def sample(pid):
             with open(f"/proc/{pid}/task/{thread}/schedstat") as schedstat:
                 counters.run_ns[thread] = int(schedstat.read().split()[0])
             with open(f"/proc/{pid}/task/{thread}/status") as status:
-                counters.switches[thread] = sum(
-                    int(line.split()[1]) for line in status
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
+                switches = dict(line.split(":") for line in status if "ctxt_switches" in line)
+            counters.wakeups[thread] = int(switches["voluntary_ctxt_switches"])
+            counters.preemptions[thread] = int(switches["nonvoluntary_ctxt_switches"])
         except FileNotFoundError:  # the thread ended meanwhile
             pass
     return counters
@@ -61,10 +58,10 @@ def sample(pid):
 
 @dataclass
 class Rates:
-    cpu_ms_per_minute: float  # from utime + stime, in steps of a clock tick
-    exact_cpu_ms_per_minute: float  # from the scheduler's nanoseconds
-    switches_per_second: float
-    switches_per_second_by_thread: dict  # by thread name, threads of one name summed
+    cpu_ms_per_minute: float  # from the scheduler's nanoseconds, threads ended meanwhile left out
+    wakeups_per_second: float
+    preemptions_per_second: float
+    wakeups_per_second_by_thread: dict  # by thread name, threads of one name summed
     threads: int
 
 
@@ -76,12 +73,18 @@ def rates(before, after):
         return sum(value - then.get(thread, 0) for thread, value in now.items())
 
     by_thread = {}
-    for thread, value in after.switches.items():
+    for thread, value in after.wakeups.items():
         name = after.names[thread]
-        by_thread[name] = by_thread.get(name, 0) + (value - before.switches.get(thread, 0)) / seconds
+        by_thread[name] = by_thread.get(name, 0) + (value - before.wakeups.get(thread, 0)) / seconds
     return Rates(
-        cpu_ms_per_minute=(after.cpu_ticks - before.cpu_ticks) * 1000 / CLOCK_TICKS * 60 / seconds,
-        exact_cpu_ms_per_minute=grown("run_ns") / 1e6 * 60 / seconds,
-        switches_per_second=grown("switches") / seconds,
-        switches_per_second_by_thread=by_thread,
-        threads=len(after.switches))
+        cpu_ms_per_minute=grown("run_ns") / 1e6 * 60 / seconds,
+        wakeups_per_second=grown("wakeups") / seconds,
+        preemptions_per_second=grown("preemptions") / seconds,
+        wakeups_per_second_by_thread=by_thread,
+        threads=len(after.wakeups))
+
+
+def load_average():
+    """The machine's load over the last minute, as `uptime` shows it."""
+    with open("/proc/loadavg") as loadavg:
+        return float(loadavg.read().split()[0])

@@ -1,26 +1,36 @@
-"""The desktop the benchmark runs on: the end-to-end tests' private X server,
-window manager and sound server, plus a session bus, as every desktop has one.
+"""A desktop the benchmark runs on: the end-to-end tests' private X server,
+window manager and, on request, sound server, plus a session bus, as every
+desktop has one. Each program measured side by side gets a desktop of its own,
+so that the X server's time can be told apart per program.
 
 Everything started here stops when the `with` block ends, in reverse order.
 """
 
 import contextlib
+import glob
 import os
 import subprocess
 
 import harness  # the end-to-end tests' desktop: bench/run puts tests/e2e on the path
 
 TIMEOUT = 120.0
+# What the caller's own desktop session would tell Qt (its platform theme,
+# style, scale): left out, so that every run measures the same program.
+SESSION_SETTINGS = ("XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                    "GNOME_DESKTOP_SESSION_ID", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
+                    "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                    "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_NO_GLIB", "GTK_MODULES")
 
 
 class Session:
-    def __init__(self):
+    def __init__(self, sound=False):
         self._stack = contextlib.ExitStack()
+        self._sound = sound
         self.bus = ""
 
     def __enter__(self):
         try:
-            self.desktop = self._stack.enter_context(harness.Desktop(sound=True))
+            self.desktop = self._stack.enter_context(harness.Desktop(sound=self._sound))
             self.root = self.desktop.root
             self.bus = self._start_bus()
         except BaseException:
@@ -41,20 +51,40 @@ class Session:
         return address
 
     def env(self, **extra):
-        return self.desktop.env(QT_QPA_PLATFORM="xcb", DBUS_SESSION_BUS_ADDRESS=self.bus,
-                                LC_ALL="C.UTF-8", **extra)
+        env = self.desktop.env(QT_QPA_PLATFORM="xcb", DBUS_SESSION_BUS_ADDRESS=self.bus, LC_ALL="C.UTF-8")
+        for name in SESSION_SETTINGS:
+            env.pop(name, None)
+        env.update(extra)
+        return env
+
+    def x_server_pid(self):
+        """The process of this desktop's X server: the Xvfb started with this
+        desktop's runtime folder."""
+        mark = f"XDG_RUNTIME_DIR={self.desktop.runtime}".encode()
+        for folder in glob.glob("/proc/[0-9]*"):
+            try:
+                with open(f"{folder}/comm") as comm:
+                    if comm.read().strip() != "Xvfb":
+                        continue
+                with open(f"{folder}/environ", "rb") as environ:
+                    if mark in environ.read().split(b"\0"):
+                        return int(folder[len("/proc/"):])
+            except OSError:  # gone, or not ours
+                continue
+        raise RuntimeError(f"no X server found for {self.desktop.display}")
 
     def folder(self, name):
         path = os.path.join(self.root, name)
         os.makedirs(path, exist_ok=True)
         return path
 
-    def spawn(self, argv, stdout=None, cwd=None):
-        """Starts a process on this desktop; it is stopped when the session ends,
-        or earlier through `stop`."""
+    def spawn(self, argv, stdout=None, cwd=None, env=None):
+        """Starts a process on this desktop, with `env` added to its
+        environment; it is stopped when the session ends, or earlier through
+        `stop`."""
         log_path = os.path.join(self.root, os.path.basename(argv[0]) + ".log")
         with open(log_path, "ab") as log:
-            process = subprocess.Popen(argv, env=self.env(), cwd=cwd or self.desktop.home,
+            process = subprocess.Popen(argv, env=self.env(**(env or {})), cwd=cwd or self.desktop.home,
                                        stdin=subprocess.DEVNULL, stderr=log,
                                        stdout=stdout if stdout else log,
                                        text=stdout is not None)

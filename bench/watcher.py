@@ -93,10 +93,33 @@ class Start:
     painted_ms: float
 
 
+def _start(lines):
+    times = {kind: int(value) for kind, value, *_ in (line.split() for line in lines)}
+    return Start(mapped_ms=(times["map"] - times["start"]) / 1e6,
+                 painted_ms=(times["frame"] - times["start"]) / 1e6)
+
+
 def launch(session, xwatch, argv, cwd=None):
     """Starts a program, and stops it once its window shows its first frame."""
     result = subprocess.run([xwatch, "launch", *argv], env=session.env(), cwd=cwd or session.desktop.home,
                             capture_output=True, text=True, timeout=TIMEOUT, check=True)
-    times = {kind: int(value) for kind, value, *_ in (line.split() for line in result.stdout.splitlines())}
-    return Start(mapped_ms=(times["map"] - times["start"]) / 1e6,
-                 painted_ms=(times["frame"] - times["start"]) / 1e6)
+    return _start(result.stdout.splitlines())
+
+
+def launch_held(session, xwatch, argv, at_first_frame):
+    """Starts a program, calls `at_first_frame` with its process id once its
+    window shows its first frame, and only then stops it."""
+    watcher = subprocess.Popen([xwatch, "launch", "--hold", *argv], env=session.env(), cwd=session.desktop.home,
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    lines = []
+    with watcher:
+        for line in watcher.stdout:
+            lines.append(line)
+            if line.startswith("frame"):
+                at_first_frame(int(lines[0].split()[2]))
+                break
+        watcher.stdin.close()
+        lines += watcher.stdout.readlines()
+        if watcher.wait(timeout=TIMEOUT) != 0:
+            raise RuntimeError(f"xwatch could not launch {argv[0]}")
+    return _start(lines)
