@@ -17,7 +17,10 @@ namespace {
 // Everything a control repainted since `region` was last cleared.
 struct RepaintRecorder : QObject
 {
-    explicit RepaintRecorder(QWidget* control) { control->installEventFilter(this); }
+    explicit RepaintRecorder(QWidget* control) : QObject(control)
+    {
+        control->installEventFilter(this);
+    }
 
     bool eventFilter(QObject*, QEvent* event) override
     {
