@@ -6,7 +6,9 @@ TTimeOfDay SystemClock()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    // localtime_r reads the time zone once; it opens no file on later calls.
+    // localtime_r keeps the zone it read first; tzset() looks at the zone
+    // file again (one stat while TZ is unset), so a zone change shows at once.
+    tzset();
     tm local{};
     localtime_r(&now.tv_sec, &local);
     return {static_cast<std::uint16_t>(local.tm_hour), static_cast<std::uint16_t>(local.tm_min),

@@ -4,7 +4,7 @@ BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev
 RUN_PACKAGES=(qt6-qpa-plugins libcanberra-pulse sound-theme-freedesktop fonts-dejavu-core
               fonts-dejavu-extra)
 TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
-               pulseaudio pulseaudio-utils sox locales
+               pulseaudio pulseaudio-utils sox locales tzdata
                lintian desktop-file-utils appstream dpkg-dev file)
 # The end-to-end tests under Wayland compositors (ctest label `wayland`).
 WAYLAND_TEST_PACKAGES=(mutter kwin-wayland sway xwayland dbus xterm wmctrl iproute2)
