@@ -9,5 +9,5 @@ QDate SystemDate()
 
 QString TodayText()
 {
-    return RegionalFormats().Dates.toString(GetDate(), QLocale::LongFormat);
+    return LongDateText(GetDate());
 }

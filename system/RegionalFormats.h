@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QLocale>
+#include <QString>
 
 // The user's formats for dates (LC_TIME) and numbers (LC_NUMERIC), as Qt
 // knows them for the locales the C library names.
@@ -8,6 +10,9 @@ struct TRegionalFormats
 {
     QLocale Dates = QLocale::c();
     QLocale Numbers = QLocale::c();
+    // Where Qt has no day and month names for LC_TIME: the C library's long
+    // date format (strftime), in the order of the locale's short date.
+    QString cLibraryLongDate;
 };
 
 // Reads the formats from the C library's current locale; setlocale must have run.
@@ -15,3 +20,6 @@ void ReadRegionalFormats();
 
 // The formats read at start.
 const TRegionalFormats& RegionalFormats();
+
+// A date in the long date format read at start.
+QString LongDateText(const QDate& date);

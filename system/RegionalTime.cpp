@@ -1,6 +1,11 @@
 #include "system/RegionalTime.h"
 
+#include <QList>
+#include <QTextBoundaryFinder>
+#include <array>
 #include <cstdlib>
+#include <ctime>
+#include <cwchar>
 #include <langinfo.h>
 #include <vector>
 
@@ -16,6 +21,7 @@ struct Conversion
     QChar flag;
     QChar letter;
     qsizetype end;
+    bool alternativeDigits = false; // %O
 };
 
 // The conversion whose '%' stands at `start`.
@@ -25,10 +31,11 @@ Conversion ConversionAt(QStringView format, qsizetype start)
     QChar flag;
     if (at < format.size() && QStringView(u"-_0^#").contains(format[at]))
         flag = format[at++];
+    bool alternativeDigits = false;
     while (at < format.size() && (format[at].isDigit() || format[at] == u'E' || format[at] == u'O'))
-        ++at;
+        alternativeDigits = alternativeDigits || format[at++] == u'O';
     const QChar letter = at < format.size() ? format[at] : QChar();
-    return {flag, letter, at + 1};
+    return {flag, letter, at + 1, alternativeDigits};
 }
 
 // The format with its shorthands %T, %R and %r spelt out.
@@ -54,15 +61,51 @@ QString Expanded(QStringView format, QStringView amPmFormat)
     return expanded;
 }
 
+// At most seven characters, cut after the last whole letter among them (a
+// letter with its combining marks), without a blank at the end.
 QString Designator(QStringView text, QStringView fallback)
 {
     if (text.isEmpty())
         return fallback.toString();
-    // Characters, not UTF-16 units: a surrogate pair stays whole.
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype end = 0;
-    for (qsizetype count = 0; count < MaxDesignatorLength && end < text.size(); ++count)
-        end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    for (qsizetype boundary = letters.toNextBoundary(); boundary > 0;
+         boundary = letters.toNextBoundary()) {
+        if (text.first(boundary).toUcs4().size() > MaxDesignatorLength)
+            break;
+        end = boundary;
+    }
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
     return text.first(end).toString();
+}
+
+// The ten digits, when they are one decimal digit each.
+bool AreDigits(QStringView digits)
+{
+    if (digits.size() != 10)
+        return false;
+    for (int value = 0; value < 10; ++value)
+        if (digits[value].digitValue() != value)
+            return false;
+    return true;
+}
+
+// The locale's alternative digits 0 to 9, as its %OS writes them ("۰۵" for 5
+// in Persian: the last character is the digit).
+QString AlternativeDigits()
+{
+    QString digits;
+    for (int value = 0; value < 10; ++value) {
+        tm time{};
+        time.tm_sec = value;
+        std::array<wchar_t, 16> text{};
+        const std::size_t length = std::wcsftime(text.data(), text.size(), L"%OS", &time);
+        if (length == 0)
+            return {};
+        digits += QString::fromWCharArray(text.data(), static_cast<qsizetype>(length)).back();
+    }
+    return digits;
 }
 
 // A text of the C library's LC_TIME, decoded from the locale's character set.
@@ -80,7 +123,7 @@ QString LocaleText(nl_item item)
 } // namespace
 
 TTimeSettings TimeSettingsFromLocale(QStringView timeFormat, QStringView amPmFormat, QStringView am,
-                                     QStringView pm)
+                                     QStringView pm, QStringView altDigits)
 {
     TTimeSettings settings;
     settings.s1159 = Designator(am, u"am");
@@ -95,6 +138,8 @@ TTimeSettings TimeSettingsFromLocale(QStringView timeFormat, QStringView amPmFor
         settings.iTime = hour.letter == u'H' || hour.letter == u'k';
         const bool padded = hour.letter == u'H' || hour.letter == u'I';
         settings.iTLZero = hour.flag == u'0' || (padded && hour.flag != u'-' && hour.flag != u'_');
+        if (hour.alternativeDigits && AreDigits(altDigits))
+            settings.digits = altDigits.toString();
 
         const qsizetype minute = format.indexOf(u'%', hour.end);
         const bool singleSeparator = minute == hour.end + 1 && format[hour.end].isPunct();
@@ -107,8 +152,9 @@ TTimeSettings TimeSettingsFromLocale(QStringView timeFormat, QStringView amPmFor
 
 void ReadTimeSettings()
 {
-    UserSettings = TimeSettingsFromLocale(LocaleText(T_FMT), LocaleText(T_FMT_AMPM),
-                                          LocaleText(AM_STR), LocaleText(PM_STR));
+    UserSettings =
+        TimeSettingsFromLocale(LocaleText(T_FMT), LocaleText(T_FMT_AMPM), LocaleText(AM_STR),
+                               LocaleText(PM_STR), AlternativeDigits());
 }
 
 const TTimeSettings& TimeSettings()

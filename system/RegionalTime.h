@@ -12,12 +12,16 @@ struct TTimeSettings
     QString sTime = QStringLiteral(":");
     QString s1159 = QStringLiteral("am");
     QString s2359 = QStringLiteral("pm");
+    // The ten digits the clock writes: the locale's own where its time format
+    // asks for them (%OH), otherwise ASCII.
+    QString digits = QStringLiteral("0123456789");
 };
 
-// Maps a locale's LC_TIME time format (T_FMT, with T_FMT_AMPM standing for %r)
-// and its morning and afternoon designators onto the settings.
+// Maps a locale's LC_TIME time format (T_FMT, with T_FMT_AMPM standing for %r),
+// its morning and afternoon designators and its alternative digits 0 to 9
+// (empty where it has none) onto the settings.
 TTimeSettings TimeSettingsFromLocale(QStringView timeFormat, QStringView amPmFormat, QStringView am,
-                                     QStringView pm);
+                                     QStringView pm, QStringView altDigits = {});
 
 // Reads the settings from the user's LC_TIME; setlocale must have run.
 void ReadTimeSettings();

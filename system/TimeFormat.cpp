@@ -12,11 +12,11 @@ constexpr int Capacity = 32;
 class TTimeText
 {
 public:
-    void Number(int value, bool twoDigits)
+    void Number(int value, bool twoDigits, QStringView digits)
     {
         if (twoDigits || value >= 10)
-            Add(static_cast<char16_t>(u'0' + value / 10 % 10));
-        Add(static_cast<char16_t>(u'0' + value % 10));
+            Add(digits[value / 10 % 10].unicode());
+        Add(digits[value % 10].unicode());
     }
 
     void Add(QStringView text)
@@ -49,11 +49,11 @@ QString FormatTime(const TTimeSettings& settings, const TTimeOfDay& time)
     }
     const QStringView separator = QStringView(settings.sTime).left(1);
     TTimeText text;
-    text.Number(hour, settings.iTLZero != 0);
+    text.Number(hour, settings.iTLZero != 0, settings.digits);
     text.Add(separator);
-    text.Number(time.Min, true);
+    text.Number(time.Min, true, settings.digits);
     text.Add(separator);
-    text.Number(time.Sec, true);
+    text.Number(time.Sec, true, settings.digits);
     if (!settings.iTime) {
         text.Add(u' ');
         text.Add(time.Hour < 12 ? settings.s1159 : settings.s2359);

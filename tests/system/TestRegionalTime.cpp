@@ -34,12 +34,15 @@ private slots:
         QTest::addColumn<QString>("amPmFormat");
         QTest::addColumn<QString>("am");
         QTest::addColumn<QString>("pm");
+        QTest::addColumn<QString>("altDigits");
         QTest::addColumn<QStringList>("shown");
 
         const auto row = [](const char* name, const QString& timeFormat, const QString& amPmFormat,
-                            const QString& am, const QString& pm, const QStringList& shown) {
-            QTest::newRow(name) << timeFormat << amPmFormat << am << pm << shown;
+                            const QString& am, const QString& pm, const QStringList& shown,
+                            const QString& altDigits = {}) {
+            QTest::newRow(name) << timeFormat << amPmFormat << am << pm << altDigits << shown;
         };
+        const QString persianDigits = QStringLiteral("۰۱۲۳۴۵۶۷۸۹");
         const QStringList twentyFourHours{"00:00:00", "07:05:09", "12:00:00", "23:59:59"};
         const QStringList unpadded{"0:00:00", "7:05:09", "12:00:00", "23:59:59"};
         row("C", "%H:%M:%S", "%I:%M:%S %p", "AM", "PM", twentyFourHours);
@@ -56,6 +59,20 @@ private slots:
         // Designators longer than seven characters are cut.
         row("so_SO %l", "%l:%M:%S %p", "%l:%M:%S %p", "subaxnimo", "galabnimo",
             {"12:00:00 subaxni", "7:05:09 subaxni", "12:00:00 galabni", "11:59:59 galabni"});
+        // Cut after the last whole letter, without a blank at the end.
+        row("nan_TW@latin, combining mark", "%I:%M:%S %p", "", "téng-po͘", "ē-po͘",
+            {"12:00:00 téng-p", "07:05:09 téng-p", "12:00:00 ē-po͘", "11:59:59 ē-po͘"});
+        row("hne_IN, vowel signs", "%I:%M:%S %p", "", "बिहिनियाँ", "मंझनियाँ",
+            {"12:00:00 बिहिनि", "07:05:09 बिहिनि", "12:00:00 मंझनि", "11:59:59 मंझनि"});
+        row("tig_ER, blank at the cut", "%l:%M:%S %p", "", "ቀደም ሰር ምዕል", "ሓቆ ሰር ምዕል",
+            {"12:00:00 ቀደም ሰር", "7:05:09 ቀደም ሰር", "12:00:00 ሓቆ ሰር ም", "11:59:59 ሓቆ ሰር ም"});
+        // The locale's own digits where the format asks for them, and only there.
+        row("fa_IR %OH", "%OH:%OM:%OS", "", "", "",
+            {"۰۰:۰۰:۰۰", "۰۷:۰۵:۰۹", "۱۲:۰۰:۰۰", "۲۳:۵۹:۵۹"}, persianDigits);
+        row("alternative digits not asked for", "%H:%M:%S", "", "", "", twentyFourHours,
+            persianDigits);
+        row("alternative numerals, not digits", "%OH:%OM:%OS", "", "", "", twentyFourHours,
+            QStringLiteral("〇一二三四五六七八九"));
         row("unpadded %-H", "%-H:%M:%S", "", "", "", unpadded);
         row("no time format", "", "", "", "",
             {"12:00:00 am", "7:05:09 am", "12:00:00 pm", "11:59:59 pm"});
@@ -67,9 +84,11 @@ private slots:
         QFETCH(QString, amPmFormat);
         QFETCH(QString, am);
         QFETCH(QString, pm);
+        QFETCH(QString, altDigits);
         QFETCH(QStringList, shown);
 
-        const TTimeSettings settings = TimeSettingsFromLocale(timeFormat, amPmFormat, am, pm);
+        const TTimeSettings settings =
+            TimeSettingsFromLocale(timeFormat, amPmFormat, am, pm, altDigits);
         QCOMPARE(FormatTime(settings, Midnight), shown[0]);
         QCOMPARE(FormatTime(settings, Morning), shown[1]);
         QCOMPARE(FormatTime(settings, Noon), shown[2]);
@@ -88,6 +107,26 @@ private slots:
         QTest::newRow("en_US") << QByteArray("en_US.UTF-8")
                                << "07:05:09 AM\n11:59:59 PM\nThursday, December 24, 2026\n"
                                   "1,023.9 MiB\n";
+        // The locale's digits in the clock, as in its date.
+        QTest::newRow("fa_IR") << QByteArray("fa_IR.UTF-8")
+                               << "۰۷:۰۵:۰۹\n۲۳:۵۹:۵۹\nپنجشنبه ۲۴ دسامبر ۲۰۲۶\n۱٬۰۲۳٫۹ MiB\n";
+        // The script the modifier names.
+        QTest::newRow("sr_RS@latin") << QByteArray("sr_RS.UTF-8@latin")
+                                     << "07:05:09\n23:59:59\nčetvrtak, 24. decembar 2026.\n"
+                                        "1.023,9 MiB\n";
+        QTest::newRow("uz_UZ@cyrillic") << QByteArray("uz_UZ.UTF-8@cyrillic")
+                                        << "07:05:09\n23:59:59\nпайшанба, 24 декабр, 2026\n"
+                                           "1\u00a0023,9 MiB\n";
+        // Where Qt has no names: the C library's, in the order of its short date.
+        QTest::newRow("hne_IN, unknown to Qt")
+            << QByteArray("hne_IN.UTF-8")
+            << "07:05:09 बिहिनि\n11:59:59 मंझनि\nबिरसपत, 24 दिसमबर 2026\n1023.9 MiB\n";
+        QTest::newRow("oc_FR, known without data")
+            << QByteArray("oc_FR.UTF-8")
+            << "07:05:09\n23:59:59\ndijòus, 24 de decembre 2026\n1,023.9 MiB\n";
+        QTest::newRow("tt_RU@iqtelif, a script Qt lacks")
+            << QByteArray("tt_RU.UTF-8@iqtelif")
+            << "07:05:09\n23:59:59\nPencíşembí, 24 Dikebír 2026\n1\u00a0023,9 MiB\n";
     }
 
     // The probe starts as the program does and prints 07:05:09, 23:59:59,
