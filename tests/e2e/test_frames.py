@@ -36,6 +36,8 @@ SCALED = [
 ]
 SCRIPTS = [
     ("12-hour Arabic", {"rgba": "rgb"}, "subpixel", {"LC_ALL": "ar_EG.UTF-8"}),
+    ("Persian digits", {"rgba": "rgb"}, "subpixel", {"LC_ALL": "fa_IR.UTF-8"}),
+    ("12-hour Kannada", {"rgba": "rgb"}, "subpixel", {"LC_ALL": "kn_IN.UTF-8"}),
 ]
 
 

@@ -7,6 +7,7 @@
 #include "support/PinnedClock.h"
 #include "support/TestMain.h"
 
+#include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QWindow>
@@ -191,6 +192,47 @@ private slots:
         QVERIFY(frames);
         QVERIFY2(frames->shown == frames->whole,
                  qPrintable(Described(frames->shown, frames->whole)));
+    }
+
+    // Tall glyphs of some scripts and designators below the line are not cut:
+    // the same text drawn with room to spare has no ink beyond the label.
+    void timeTextIsWhole_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::newRow("morning") << 7;
+        QTest::newRow("evening") << 23;
+    }
+
+    void timeTextIsWhole()
+    {
+        QFETCH(int, hour);
+        clock.set({static_cast<std::uint16_t>(hour), 5, 9, 0});
+        Form1->Timer1Timer();
+        constexpr int Room = 16;
+        QLabel roomy;
+        roomy.setFont(Form1->Label1->font());
+        roomy.setAlignment(Form1->Label1->alignment());
+        QPalette palette = Form1->Label1->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        roomy.setPalette(palette);
+        roomy.resize(Form1->Label1->width(), Form1->Label1->height() + 2 * Room);
+        roomy.setText(Form1->Label1->text());
+        const QImage drawn = roomy.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = drawn.devicePixelRatio();
+        const int top = qRound(Room * ratio);
+        const int bottom = qRound((Room + Form1->Label1->height()) * ratio);
+        for (int y = 0; y < drawn.height(); ++y) {
+            if (y >= top && y < bottom)
+                continue;
+            for (int x = 0; x < drawn.width(); ++x)
+                QVERIFY2(qGray(drawn.pixel(x, y)) == 0,
+                         qPrintable(QStringLiteral("%1: ink at %2,%3, outside rows %4 to %5")
+                                        .arg(roomy.text())
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(top)
+                                        .arg(bottom - 1)));
+        }
     }
 
     // A step of one repaints the moved bar edge and the percentage, not the meter.

@@ -35,7 +35,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::newRow("Image1") << "Image1" << QRect(40, 8, 76, 83);
-        QTest::newRow("Label1") << "Label1" << QRect(6, 96, 144, 16);
+        QTest::newRow("Label1") << "Label1" << QRect(6, 92, 144, 24);
         QTest::newRow("Gauge1") << "Gauge1" << QRect(6, 120, 145, 16);
     }
 
