@@ -1,5 +1,5 @@
-# Debian packages the benchmark needs beyond those of the build and the tests;
-# sourced by bench/run.
+# Debian packages the benchmark needs beyond those of the build and the tests
+# (git builds the variants given as revisions); sourced by bench/run.
 
 BENCH_PACKAGES=(gcc libxcb1-dev libxcb-damage0-dev libxcb-xinput-dev x11-apps dbus-daemon
-                valgrind strace)
+                valgrind strace git)
