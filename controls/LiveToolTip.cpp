@@ -8,6 +8,8 @@ TLiveToolTip::TLiveToolTip(QWidget* control, std::function<QString()> text)
     : QObject(control), text_(std::move(text))
 {
     control->installEventFilter(this);
+    following_.setInterval(1000);
+    connect(&following_, &QTimer::timeout, this, &TLiveToolTip::follow);
 }
 
 void TLiveToolTip::install(QWidget* control, std::function<QString()> text)
@@ -33,7 +35,7 @@ const TLiveToolTip* TLiveToolTip::of(const QWidget* control)
     return control->findChild<const TLiveToolTip*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-bool TLiveToolTip::eventFilter(QObject* watched, QEvent* event)
+bool TLiveToolTip::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return false;
@@ -42,8 +44,28 @@ bool TLiveToolTip::eventFilter(QObject* watched, QEvent* event)
         QToolTip::hideText();
         event->ignore();
     } else {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text,
-                           static_cast<QWidget*>(watched));
+        at_ = static_cast<QHelpEvent*>(event)->globalPos();
+        show(text);
+        following_.start();
     }
     return true;
+}
+
+void TLiveToolTip::show(const QString& text)
+{
+    shown_ = text;
+    QToolTip::showText(at_, text, static_cast<QWidget*>(parent()));
+}
+
+void TLiveToolTip::follow()
+{
+    if (!QToolTip::isVisible() || QToolTip::text() != shown_) {
+        following_.stop();
+        return;
+    }
+    const QString text = text_();
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else if (text != shown_)
+        show(text);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 class QWidget;
 
 // A tooltip whose text is made only when it is asked for, by a hover or by a
 // screen reader reading the control's description: a control that changes
-// every second pays nothing for it.
+// every second pays nothing for it. A tip that stays up follows its text once
+// a second (a date across midnight, the memory figures).
 class TLiveToolTip : public QObject
 {
     Q_OBJECT
@@ -26,6 +29,11 @@ protected:
 private:
     TLiveToolTip(QWidget* control, std::function<QString()> text);
     static const TLiveToolTip* of(const QWidget* control);
+    void show(const QString& text);
+    void follow();
 
     std::function<QString()> text_;
+    QTimer following_;
+    QPoint at_;
+    QString shown_;
 };

@@ -1,6 +1,7 @@
 #include "main_window/Unit1.h"
 #include "support/MemInfoFixture.h"
 #include "support/TestMain.h"
+#include "support/TryNarrowing.h"
 #include "system/Calendar.h"
 #include "system/RegionalFormats.h"
 
@@ -80,6 +81,7 @@ private slots:
 
     void cleanup()
     {
+        GetDate = ChristmasEve;
         std::setlocale(LC_ALL, "");
         ReadRegionalFormats();
         figures.write(WithSwap);
@@ -131,6 +133,16 @@ private slots:
                       "SwapTotal: 0 kB\nSwapFree: 0 kB\n");
         QCOMPARE(Hover(Form1->Gauge1),
                  QStringLiteral("Arbeitsspeicher: 1,0 GiB von 2,0 GiB frei\nAuslagerung: keine"));
+    }
+
+    void aShownDateFollowsMidnight()
+    {
+        UseLocale("de_DE.UTF-8");
+        QCOMPARE(Hover(Form1->Label1), QStringLiteral("Donnerstag, 24. Dezember 2026"));
+        GetDate = [] { return QDate(2026, 12, 25); };
+        LET_QTRY_NARROW(QTRY_COMPARE_WITH_TIMEOUT(
+            QToolTip::text(), QStringLiteral("Freitag, 25. Dezember 2026"), 10000));
+        QVERIFY(QToolTip::isVisible());
     }
 
     void ticksLeaveTheTooltipsUnmade()
