@@ -208,7 +208,9 @@ def variant_rows(idles, variants):
             difference, half_width = paired_difference(mine, theirs)
             interval = (f"{difference - half_width:+.2f} to {difference + half_width:+.2f}"
                         if half_width is not None else "–")
-            beyond = half_width is not None and abs(difference) > half_width
+            # As printed: a difference of less than the last digit shown is none.
+            beyond = half_width is not None and (round(difference - half_width, 2) > 0
+                                                 or round(difference + half_width, 2) < 0)
             rows.append((variant, figure, statistics.mean(mine), statistics.mean(theirs), difference,
                          interval, "yes" if beyond else "no"))
     return rows
