@@ -55,7 +55,7 @@ bool MayReplace(const QString& path)
 // over the old one, so a crash or a full disk leaves the old file as it was.
 bool Replace(const QString& path, const QByteArray& contents)
 {
-    if (!MayReplace(path) || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!MayReplace(path) || !MakeUserFolder(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

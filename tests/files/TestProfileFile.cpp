@@ -285,6 +285,9 @@ private slots:
         QVERIFY(Write("1"));
         QCOMPARE(Stored(), QByteArray("[Options]\nStayOnTop=1\n"));
         QCOMPARE(Folder(), QStringList{FileName});
+        // Every folder made is the user's alone, the new parent too.
+        QCOMPARE(Mode(settings_), mode_t{0700});
+        QCOMPARE(Mode(root_.filePath(QStringLiteral("config"))), mode_t{0700});
     }
 
     void writeKeepsPermissions()
