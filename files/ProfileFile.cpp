@@ -1,6 +1,7 @@
 #include "files/ProfileFile.h"
 
 #include "files/ConfigFolder.h"
+#include "files/FileAttributes.h"
 #include "files/ProfileText.h"
 
 #include <QDir>
@@ -60,6 +61,7 @@ bool Replace(const QString& path, const QByteArray& contents)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    CopyOwnerAndAttributes(path, file.handle());
     // QSaveFile misses errors that only show when its buffer is flushed, and
     // ignores those of the sync; some file systems report a full disk there.
     // Dropping the temporary file without commit leaves the old one in place.

@@ -3,14 +3,18 @@
 #include "support/TestMain.h"
 #include "support/Tmpfs.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <cerrno>
 #include <grp.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,11 +34,25 @@ QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-mode_t Mode(const QString& path)
+struct stat Status(const QString& path)
 {
     struct stat status = {};
     stat(QFile::encodeName(path).constData(), &status);
-    return status.st_mode & 07777;
+    return status;
+}
+
+mode_t Mode(const QString& path)
+{
+    return Status(path).st_mode & 07777;
+}
+
+// Null when the file has no such attribute.
+QByteArray Attribute(const QString& path, const char* name)
+{
+    QByteArray value(1024, Qt::Uninitialized);
+    const ssize_t size = getxattr(QFile::encodeName(path).constData(), name, value.data(),
+                                  static_cast<size_t>(value.size()));
+    return size < 0 ? QByteArray() : value.first(size);
 }
 
 // A null value unsets the variable, an empty one sets it empty.
@@ -56,7 +74,7 @@ class UnprivilegedUser
 public:
     static constexpr unsigned Nobody = 65534;
 
-    explicit UnprivilegedUser(unsigned user = Nobody)
+    explicit UnprivilegedUser(unsigned user = Nobody, const QList<gid_t>& supplementaryGroups = {})
         : root_(geteuid() == 0), groups_(getgroups(0, nullptr))
     {
         if (!root_) {
@@ -64,8 +82,9 @@ public:
             return;
         }
         getgroups(static_cast<int>(groups_.size()), groups_.data());
-        active_ = setgroups(0, nullptr) == 0 && setresgid(user, user, 0) == 0 &&
-                  setresuid(user, user, 0) == 0;
+        active_ = setgroups(static_cast<size_t>(supplementaryGroups.size()),
+                            supplementaryGroups.constData()) == 0 &&
+                  setresgid(user, user, 0) == 0 && setresuid(user, user, 0) == 0;
     }
     ~UnprivilegedUser()
     {
@@ -83,6 +102,42 @@ private:
     std::vector<gid_t> groups_;
     bool active_ = false;
 };
+
+constexpr gid_t NoGroup = 65534;
+// A group that is not nobody's own (audio on Debian); ids need no names.
+constexpr gid_t Audio = 29;
+
+// An access ACL that lets nobody read and write too, as the kernel keeps it in
+// the attribute system.posix_acl_access.
+QByteArray AclForNobody()
+{
+    enum : quint16 {
+        UserObject = 0x01,
+        User = 0x02,
+        GroupObject = 0x04,
+        Mask = 0x10,
+        Other = 0x20
+    };
+    constexpr quint32 NoId = ~0u;
+    struct Entry
+    {
+        quint16 tag;
+        quint16 permissions;
+        quint32 id;
+    };
+    const Entry entries[] = {{UserObject, 6, NoId},
+                             {User, 6, UnprivilegedUser::Nobody},
+                             {GroupObject, 4, NoId},
+                             {Mask, 6, NoId},
+                             {Other, 4, NoId}};
+    QByteArray acl;
+    QDataStream stream(&acl, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream << quint32{2};
+    for (const Entry& entry : entries)
+        stream << entry.tag << entry.permissions << entry.id;
+    return acl;
+}
 
 } // namespace
 
@@ -296,6 +351,74 @@ private slots:
         QVERIFY(chmod(QFile::encodeName(Path()).constData(), 0640) == 0);
         QVERIFY(Write("1"));
         QCOMPARE(Mode(Path()), mode_t{0640});
+    }
+
+    void writeKeepsOwnerAndGroup_data()
+    {
+        QTest::addColumn<bool>("byNobody");
+        QTest::addColumn<QList<gid_t>>("writersGroups");
+        QTest::addColumn<gid_t>("group");
+        QTest::newRow("written by root") << false << QList<gid_t>() << Audio;
+        QTest::newRow("written by its owner in its group") << true << QList<gid_t>{Audio} << Audio;
+        // The system refuses the group; the write still goes through.
+        QTest::newRow("written by its owner outside its group")
+            << true << QList<gid_t>() << NoGroup;
+    }
+
+    void writeKeepsOwnerAndGroup()
+    {
+        QFETCH(bool, byNobody);
+        QFETCH(QList<gid_t>, writersGroups);
+        QFETCH(gid_t, group);
+        if (geteuid() != 0)
+            QSKIP("a file of another owner needs root");
+        Store("[Options]\nStayOnTop=0\n");
+        const QByteArray path = QFile::encodeName(Path());
+        QVERIFY(chmod(path.constData(), 0664) == 0);
+        QVERIFY(chown(path.constData(), UnprivilegedUser::Nobody, Audio) == 0);
+        // nobody's own folder, which it can reach.
+        QVERIFY(chown(QFile::encodeName(settings_).constData(), UnprivilegedUser::Nobody,
+                      NoGroup) == 0);
+        QVERIFY(QFile::setPermissions(root_.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ExeOther));
+
+        std::optional<UnprivilegedUser> user;
+        if (byNobody)
+            user.emplace(UnprivilegedUser::Nobody, writersGroups);
+        QVERIFY(!user || user->Active());
+        const bool written = Write("1");
+        user.reset();
+        QVERIFY(written);
+        QCOMPARE(Stored(), QByteArray("[Options]\nStayOnTop=1\n"));
+        QCOMPARE(Status(Path()).st_uid, uid_t{UnprivilegedUser::Nobody});
+        QCOMPARE(Status(Path()).st_gid, group);
+    }
+
+    void writeKeepsExtendedAttributes_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("user's attribute") << QByteArray("user.orbiphon.note") << QByteArray("mine");
+        QTest::newRow("access control list")
+            << QByteArray("system.posix_acl_access") << AclForNobody();
+    }
+
+    void writeKeepsExtendedAttributes()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, value);
+        Store("[Options]\nStayOnTop=0\n");
+        if (setxattr(QFile::encodeName(Path()).constData(), name.constData(), value.constData(),
+                     static_cast<size_t>(value.size()), 0) != 0) {
+            if (errno == ENOTSUP)
+                QSKIP("the file system keeps no such attribute");
+            QFAIL(qPrintable(qt_error_string(errno)));
+        }
+        QCOMPARE(Attribute(Path(), name.constData()), value);
+
+        QVERIFY(Write("1"));
+        QCOMPARE(Stored(), QByteArray("[Options]\nStayOnTop=1\n"));
+        QCOMPARE(Attribute(Path(), name.constData()), value);
     }
 
     void unchangedWriteLeavesFileAlone_data()
