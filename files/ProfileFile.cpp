@@ -1,15 +1,13 @@
 #include "files/ProfileFile.h"
 
 #include "files/ConfigFolder.h"
-#include "files/FileAttributes.h"
+#include "files/FileRewrite.h"
 #include "files/ProfileText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -52,22 +50,11 @@ bool MayReplace(const QString& path)
            (file.isWritable() && file.permissions().testFlag(QFileDevice::WriteOwner));
 }
 
-// Writes a temporary file beside the old one, flushes it to disk and renames it
-// over the old one, so a crash or a full disk leaves the old file as it was.
+// A file the user may not write is refused before anything is made.
 bool Replace(const QString& path, const QByteArray& contents)
 {
-    if (!MayReplace(path) || !MakeUserFolder(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    CopyOwnerAndAttributes(path, file.handle());
-    // QSaveFile misses errors that only show when its buffer is flushed, and
-    // ignores those of the sync; some file systems report a full disk there.
-    // Dropping the temporary file without commit leaves the old one in place.
-    if (file.write(contents) != contents.size() || !file.flush() || fsync(file.handle()) != 0)
-        return false;
-    return file.commit();
+    return MayReplace(path) && MakeUserFolder(QFileInfo(path).absolutePath()) &&
+           RewriteFile(path, contents);
 }
 
 } // namespace

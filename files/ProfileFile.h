@@ -16,7 +16,9 @@ QByteArray GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
                                    const QString& fileName);
 
 // Gives the key the value, creating the file and its folder when missing. The
-// file is replaced as a whole or not at all; a file or folder the user may not
-// write is left alone. Returns false when the file was not written.
+// file is written as RewriteFile writes it: replaced as a whole or not at all,
+// or in place when it has several hard links. A file the user may not write is
+// left alone, and so is a file of one link in a folder the user may not write.
+// Returns false when the file was not written.
 bool WritePrivateProfileString(QByteArrayView section, QByteArrayView key, QByteArrayView value,
                                const QString& fileName);

@@ -421,6 +421,48 @@ private slots:
         QCOMPARE(Attribute(Path(), name.constData()), value);
     }
 
+    void writeKeepsLinks_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::addColumn<bool>("twin");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray shorter = "[Options]\nStayOnTop='0'\n";
+        const QByteArray longer = "[Options]\nStayOnTop=\n";
+        const QByteArray after = "[Options]\nStayOnTop=1\n";
+        QTest::newRow("symbolic link") << true << false << longer << after;
+        QTest::newRow("hard link, file grows") << false << true << longer << after;
+        QTest::newRow("hard link, file shrinks") << false << true << shorter << after;
+        QTest::newRow("symbolic link to a hard-linked file") << true << true << longer << after;
+    }
+
+    void writeKeepsLinks()
+    {
+        QFETCH(bool, symbolic);
+        QFETCH(bool, twin);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        Store(before);
+        const QString target = symbolic ? root_.filePath(QStringLiteral("config/target")) : Path();
+        const QString twinPath = root_.filePath(QStringLiteral("config/twin"));
+        if (symbolic)
+            QVERIFY(QFile::rename(Path(), target) && QFile::link(target, Path()));
+        if (twin)
+            QVERIFY(link(QFile::encodeName(target).constData(),
+                         QFile::encodeName(twinPath).constData()) == 0);
+        const ino_t inode = Status(target).st_ino;
+
+        QVERIFY(Write("1"));
+        QCOMPARE(QFileInfo(Path()).isSymLink(), symbolic);
+        QCOMPARE(FileBytes(target), after);
+        QCOMPARE(Folder(), QStringList{FileName});
+        if (twin) {
+            QCOMPARE(FileBytes(twinPath), after);
+            QCOMPARE(Status(twinPath).st_ino, inode);
+            QCOMPARE(Status(twinPath).st_nlink, nlink_t{2});
+        }
+    }
+
     void unchangedWriteLeavesFileAlone_data()
     {
         QTest::addColumn<QByteArray>("contents");
@@ -591,19 +633,39 @@ private slots:
         QCOMPARE(read, Default);
     }
 
+    void fullDisk_data()
+    {
+        QTest::addColumn<bool>("twin");
+        QTest::newRow("one link") << false;
+        QTest::newRow("hard-linked") << true;
+    }
+
     void fullDisk()
     {
+        QFETCH(bool, twin);
         QVERIFY(QDir().mkpath(settings_));
         const Tmpfs disk(settings_);
         if (!disk.mounted())
             QSKIP("a small disk needs root");
-        const QByteArray contents = "; mine\n[Options]\nStayOnTop=0\n";
+        // One page that the write makes longer: the new value needs room that
+        // the disk does not have.
+        QByteArray contents = "[Options]\nStayOnTop=\n; mine";
+        contents += QByteArray(4096 - contents.size() - 1, '.') + '\n';
         Store(contents);
+        const QString twinPath = settings_ + QStringLiteral("/twin");
+        if (twin)
+            QVERIFY(link(QFile::encodeName(Path()).constData(),
+                         QFile::encodeName(twinPath).constData()) == 0);
         disk.fill();
 
         QVERIFY(!Write("1"));
         QCOMPARE(Stored(), contents);
-        QCOMPARE(Folder(), (QStringList{QStringLiteral("filler"), FileName}));
+        QStringList names{QStringLiteral("filler"), FileName};
+        if (twin) {
+            QCOMPARE(FileBytes(twinPath), contents);
+            names << QStringLiteral("twin");
+        }
+        QCOMPARE(Folder(), names);
     }
 };
 

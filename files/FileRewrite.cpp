@@ -1,0 +1,58 @@
+#include "files/FileRewrite.h"
+
+#include "files/FileAttributes.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool HasHardLinks(const QString& path)
+{
+    struct stat status = {};
+    return stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_nlink > 1;
+}
+
+// Writes a temporary file beside the old one, flushes it to disk and renames it
+// over the old one, so a crash or a full disk leaves the old file as it was.
+bool ReplaceAtomically(const QString& path, const QByteArray& contents)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    CopyOwnerAndAttributes(path, file.handle());
+    // QSaveFile misses errors that only show when its buffer is flushed, and
+    // ignores those of the sync; some file systems report a full disk there.
+    // Dropping the temporary file without commit leaves the old one in place.
+    if (file.write(contents) != contents.size() || !file.flush() || fsync(file.handle()) != 0)
+        return false;
+    return file.commit();
+}
+
+// A rename would split the file from its other names, so the file itself is
+// overwritten. Reserving the room first makes a full disk refuse the write
+// before any byte changes.
+bool WriteInPlace(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    const qint64 size = file.size();
+    if (!contents.isEmpty() && posix_fallocate(file.handle(), 0, contents.size()) != 0) {
+        // A reservation cut short can leave the file longer (ext4 does).
+        file.resize(size);
+        return false;
+    }
+    return file.write(contents) == contents.size() && file.flush() &&
+           file.resize(contents.size()) && fsync(file.handle()) == 0;
+}
+
+} // namespace
+
+bool RewriteFile(const QString& path, const QByteArray& contents)
+{
+    return HasHardLinks(path) ? WriteInPlace(path, contents) : ReplaceAtomically(path, contents);
+}

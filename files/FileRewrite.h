@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Gives the file the contents, or makes it, as careful editors do. A symbolic
+// link stays a link and its target is written. A file with one link is
+// replaced as a whole or not at all, keeping its mode, owner, group, ACL and
+// extended attributes as far as the system allows. A file with several hard
+// links is written in place, so that every name sees the change: its room is
+// reserved first, and without room it stays as it was, but a crash in the
+// middle of that write can leave it partly written. False when not written.
+bool RewriteFile(const QString& path, const QByteArray& contents);
