@@ -2,6 +2,8 @@
 """Draws Orbiphon's badge and icons and writes them into resources/.
 
     resources/badge.bmp          76 x 83, 8-bit palette, uncompressed, on black
+    resources/badge@Sx.png       the badge for a screen of S device pixels per pixel,
+                                 round(76 S) x round(83 S), full colour, on black
     resources/MAINICON.ico       32 x 32, 16 colours with transparency mask
     resources/MAINICON.png       the same pixels, for the window icon
     resources/orbiphon.svg       the scalable icon
@@ -65,6 +67,8 @@ SHADED_FACET_STOPS = [(0.0, (168, 160, 204)), (0.6, (104, 92, 156)), (1.0, (58, 
 OUTLINE = (36, 24, 72)
 
 ICON_SIZES = (32, 48, 64, 128, 256)
+# The scale factors desktops offer; a screen's own rendering keeps the badge sharp there.
+BADGE_SCALES = (1.25, 1.5, 1.75, 2, 2.5, 3)
 
 
 def mix(a, b, t):
@@ -175,10 +179,11 @@ def paint(x, y):
     return None
 
 
-def render(width, height, scale, samples):
-    """RGBA pixels (floats 0..255, alpha 0..1) of the picture scaled and centred on the canvas."""
-    left = (width - BADGE_W * scale) / 2.0
-    top = (height - BADGE_H * scale) / 2.0
+def render(width, height, scale, samples, centred=True):
+    """RGBA pixels (floats 0..255, alpha 0..1) of the picture scaled and centred on the
+    canvas, or from its top left corner as the badge is drawn."""
+    left = (width - BADGE_W * scale) / 2.0 if centred else 0.0
+    top = (height - BADGE_H * scale) / 2.0 if centred else 0.0
     offsets = [(k + 0.5) / samples for k in range(samples)]
     count = samples * samples
     pixels = []
@@ -319,19 +324,25 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
-def write_png(path, size, pixels):
+def write_png(path, width, height, pixels):
+    """A PNG of byte tuples: RGB (colour type 2) or RGBA (colour type 6)."""
+    channels = len(pixels[0])
     rows = bytearray()
-    for row in range(size):
+    for row in range(height):
         rows.append(0)  # no filter
-        for r, g, b, a in pixels[row * size : (row + 1) * size]:
-            rows += bytes((to_byte(r), to_byte(g), to_byte(b), to_byte(a * 255.0)))
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+        for pixel in pixels[row * width : (row + 1) * width]:
+            rows += bytes(pixel)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if channels == 4 else 2, 0, 0, 0)
     path.write_bytes(
         b"\x89PNG\r\n\x1a\n"
         + png_chunk(b"IHDR", header)
         + png_chunk(b"IDAT", zlib.compress(bytes(rows), 9))
         + png_chunk(b"IEND", b"")
     )
+
+
+def rgba_bytes(pixels):
+    return [(to_byte(r), to_byte(g), to_byte(b), to_byte(a * 255.0)) for r, g, b, a in pixels]
 
 
 def icon_scale(size):
@@ -346,6 +357,11 @@ def make_badge():
     pixels = over_black(render(BADGE_W, BADGE_H, 1.0, 8))
     palette, indices = quantise(pixels, 256, reserved=((0, 0, 0),))
     write_bmp(RESOURCES / "badge.bmp", BADGE_W, BADGE_H, palette, indices)
+    for scale in BADGE_SCALES:
+        # Rounded half up, as Qt rounds the widget's size in device pixels.
+        width, height = (math.floor(side * scale + 0.5) for side in (BADGE_W, BADGE_H))
+        pixels = over_black(render(width, height, scale, 8, centred=False))
+        write_png(RESOURCES / f"badge@{scale:g}x.png", width, height, pixels)
 
 
 def make_main_icon():
@@ -363,8 +379,8 @@ def make_main_icon():
     indices = [0 if hole else nearest(palette, c) for c, hole in zip(colours, transparent)]
     write_ico(RESOURCES / "MAINICON.ico", size, palette, indices, transparent)
     # Qt reads PNG without an image plugin, so the window icon starts faster.
-    icon = [(0, 0, 0, 0.0) if hole else (*palette[i], 1.0) for i, hole in zip(indices, transparent)]
-    write_png(RESOURCES / "MAINICON.png", size, icon)
+    icon = [(0, 0, 0, 0) if hole else (*palette[i], 255) for i, hole in zip(indices, transparent)]
+    write_png(RESOURCES / "MAINICON.png", size, size, icon)
 
 
 def make_png_icons():
@@ -372,7 +388,7 @@ def make_png_icons():
     folder.mkdir(exist_ok=True)
     for size in ICON_SIZES:
         pixels = render(size, size, icon_scale(size), samples_for(size))
-        write_png(folder / f"orbiphon-{size}.png", size, pixels)
+        write_png(folder / f"orbiphon-{size}.png", size, size, rgba_bytes(pixels))
 
 
 def svg_colour(colour):
