@@ -14,6 +14,8 @@ TImage::TImage(QWidget* parent) : QLabel(parent)
 
 void TImage::setPixmap(const QPixmap& picture)
 {
+    path_.clear();
+    dense_ = {};
     QLabel::setPixmap(picture);
     if (autoSize_)
         resize(picture.deviceIndependentSize().toSize());
@@ -22,13 +24,26 @@ void TImage::setPixmap(const QPixmap& picture)
 void TImage::setPicture(const QString& path)
 {
     setPixmap(QPixmap::fromImage(ReadPicture(path)));
+    path_ = path;
+}
+
+QPixmap TImage::PictureFor(qreal ratio)
+{
+    const QPixmap picture = pixmap();
+    if (path_.isEmpty() || ratio == picture.devicePixelRatio())
+        return picture;
+    if (dense_.isNull() || ratio != dense_.devicePixelRatio())
+        dense_ = ReadPictureFor(path_, picture.deviceIndependentSize().toSize(), ratio);
+    return dense_;
 }
 
 void TImage::paintEvent(QPaintEvent*)
 {
-    // On a dense screen each picture pixel becomes a block of device pixels;
-    // smoothing would blur the badge's hard edges.
+    // The picture for the screen's density covers the device pixels one to one.
+    // A plain pixmap on a denser screen is enlarged: smoothing would blur its
+    // hard edges.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    style()->drawItemPixmap(&painter, contentsRect(), static_cast<int>(alignment()), pixmap());
+    style()->drawItemPixmap(&painter, contentsRect(), static_cast<int>(alignment()),
+                            PictureFor(devicePixelRatio()));
 }

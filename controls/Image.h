@@ -14,7 +14,8 @@ public:
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on) { autoSize_ = on; }
     void setPixmap(const QPixmap& picture);
-    // The picture from a file, read in the format its name ends with.
+    // The picture from a file, read in the format its name ends with; on a
+    // denser screen, from the rendering prepared for it beside the file.
     void setPicture(const QString& path);
 
 signals:
@@ -24,5 +25,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPixmap PictureFor(qreal ratio);
+
     bool autoSize_ = false;
+    QString path_;
+    QPixmap dense_; // for the ratio last drawn at, when that is not the picture's
 };

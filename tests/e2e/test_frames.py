@@ -1,7 +1,8 @@
 """The panel's frames under the font settings, scales and scripts desktops use:
 each setting is given to the frame checker (main_window/FrameCheck.cpp) as a
 desktop gives it, through a fontconfig file or through the X resources that
-Qt reads on the desktops it knows, on the xcb platform under Xvfb and openbox."""
+Qt reads on the desktops it knows, on the xcb platform under Xvfb and openbox.
+At each scale the badge must show the picture prepared for it."""
 
 import os
 import subprocess
@@ -10,6 +11,7 @@ import unittest
 from harness import DesktopTest
 
 FRAME_CHECK = os.environ.get("FRAME_CHECK", "")
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
 FONTCONFIG = """<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -32,13 +34,17 @@ SETTINGS = [
 ]
 SCALED = [
     (f"subpixel rgb, scale {scale}", {"rgba": "rgb"}, "subpixel", {"QT_SCALE_FACTOR": scale})
-    for scale in ("1.25", "1.5", "2")
+    for scale in ("1.25", "1.5", "2", "3")
 ]
 SCRIPTS = [
     ("12-hour Arabic", {"rgba": "rgb"}, "subpixel", {"LC_ALL": "ar_EG.UTF-8"}),
     ("Persian digits", {"rgba": "rgb"}, "subpixel", {"LC_ALL": "fa_IR.UTF-8"}),
     ("12-hour Kannada", {"rgba": "rgb"}, "subpixel", {"LC_ALL": "kn_IN.UTF-8"}),
 ]
+
+
+def prepared_badge(scale):
+    return os.path.join(RESOURCES, "badge.bmp" if scale == "1" else f"badge@{scale}x.png")
 
 
 def fontconfig_file(folder, settings):
@@ -66,8 +72,10 @@ def x_resources(settings):
 @unittest.skipUnless(FRAME_CHECK, "FRAME_CHECK names no program")
 class FramesTest(DesktopTest):
     def check(self, row, glyphs, env):
+        badge = prepared_badge(env.get("QT_SCALE_FACTOR", "1"))
         result = subprocess.run(
-            [FRAME_CHECK], env=self.desktop.env(QT_QPA_PLATFORM="xcb", FRAMES_GLYPHS=glyphs, **env),
+            [FRAME_CHECK], env=self.desktop.env(QT_QPA_PLATFORM="xcb", FRAMES_GLYPHS=glyphs,
+                                                FRAMES_BADGE=badge, **env),
             capture_output=True, text=True, timeout=120)
         self.assertEqual(result.returncode, 0, f"{row}:\n{result.stdout}{result.stderr}")
 

@@ -1,7 +1,8 @@
 // The panel's frames as the X server holds them, under the font settings, scale
 // and locale the environment gives (run by e2e/test_frames.py, one run for each
 // desktop setting): after each tick, what the repaint of what changed left on
-// the screen equals a full repaint of the same state.
+// the screen equals a full repaint of the same state, and the badge shows the
+// picture prepared for the scale pixel for pixel.
 #include "main_window/Unit1.h"
 #include "support/MemInfoFixture.h"
 #include "support/PinnedClock.h"
@@ -233,6 +234,17 @@ private slots:
                                         .arg(top)
                                         .arg(bottom - 1)));
         }
+    }
+
+    // Not a picture enlarged by the scale: the file FRAMES_BADGE names, one to one.
+    void badgeIsItsPictureForTheScale()
+    {
+        const QImage prepared =
+            QImage(qEnvironmentVariable("FRAMES_BADGE")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!prepared.isNull());
+        // The badge's last row or column of device pixels can be partly the panel's.
+        const QImage shown = Pixels(Frame(), Form1->Image1).copy(prepared.rect());
+        QVERIFY2(shown == prepared, qPrintable(Described(shown, prepared)));
     }
 
     // A step of one repaints the moved bar edge and the percentage, not the meter.

@@ -36,29 +36,31 @@ private slots:
         QCOMPARE(shot.size(), devicePixels);
     }
 
-    void badgeStaysCrisp_data()
+    void badgeIsItsPictureForTheScale_data()
     {
         QTest::addColumn<TImage*>("badge");
         QTest::newRow("panel") << Form1->Image1;
         QTest::newRow("dialog") << Form2->Image1;
     }
 
-    void badgeStaysCrisp()
+    // Drawn from the picture prepared for twice the density, not the one for
+    // scale 1 enlarged.
+    void badgeIsItsPictureForTheScale()
     {
         QFETCH(TImage*, badge);
-        const QImage picture =
-            QImage(QStringLiteral(":/badge.bmp")).convertToFormat(QImage::Format_RGB32);
+        const QImage prepared =
+            QImage(QStringLiteral(":/badge@2x.png")).convertToFormat(QImage::Format_RGB32);
         const QImage shown = badge->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown.size(), picture.size() * 2);
-        // Each picture pixel is a block of four equal device pixels: no smoothing.
+        QCOMPARE(prepared.size(), QSize(152, 166));
+        QCOMPARE(shown.size(), prepared.size());
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != picture.pixel(x / 2, y / 2))
+                if (shown.pixel(x, y) != prepared.pixel(x, y))
                     QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is %3, picture has %4")
                                          .arg(x)
                                          .arg(y)
                                          .arg(shown.pixel(x, y), 8, 16)
-                                         .arg(picture.pixel(x / 2, y / 2), 8, 16)));
+                                         .arg(prepared.pixel(x, y), 8, 16)));
     }
 
     void meterBarIsExactInDevicePixels_data()
