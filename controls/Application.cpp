@@ -10,6 +10,7 @@
 #include "system/RegionalFormats.h"
 #include "system/RegionalTime.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -17,7 +18,17 @@ TApplication* Application = nullptr;
 
 namespace {
 constexpr qsizetype MaxCaptionLength = 63;
+
+// The program icon, and the larger sizes that task switchers, docks and dense
+// screens show.
+QIcon ProgramIcon()
+{
+    QIcon icon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/MAINICON.png"))));
+    for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+        icon.addPixmap(QPixmap::fromImage(ReadPicture(size.filePath())));
+    return icon;
 }
+} // namespace
 
 TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
 {
@@ -25,7 +36,7 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     ReadTimeSettings();
     ReadRegionalFormats();
     QApplication::setApplicationName(QStringLiteral("orbiphon"));
-    QApplication::setWindowIcon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/MAINICON.png"))));
+    QApplication::setWindowIcon(ProgramIcon());
     // Only the main form ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     TGaugeAccessible::install();

@@ -1,5 +1,8 @@
 """The panel under a real X server and window manager."""
 
+import os
+import re
+import subprocess
 import unittest
 
 import wm_request
@@ -8,6 +11,44 @@ from harness import DesktopTest, wait_for
 DIALOG = "Orbiphon [Console]"
 PLACE = (300, 200)
 MAXIMIZE_BUTTON = (130, -10)  # on openbox's title bar, from the client's corner
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
+
+
+def window_icon_pictures():
+    """{size: path} of what the window's icon holds: each size that goes to the icon
+    theme, and at 32 x 32 the program icon's own picture in 16 colours."""
+    icons = os.path.join(RESOURCES, "icons")
+    found = (re.fullmatch(r"orbiphon-(\d+)\.png", name) for name in os.listdir(icons))
+    pictures = {int(name.group(1)): os.path.join(icons, name.group(0)) for name in found if name}
+    pictures[32] = os.path.join(RESOURCES, "MAINICON.png")
+    return pictures
+
+
+def argb_pixels(path):
+    """A picture's pixels as _NET_WM_ICON holds them: one 0xAARRGGBB number each."""
+    rgba = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,
+                          check=True).stdout
+    return [int.from_bytes(rgba[i + 3:i + 4] + rgba[i:i + 3], "big") for i in range(0, len(rgba), 4)]
+
+
+def premultiplied(pixels):
+    """Each pixel's alpha and colour channels as they blend over a background: Qt
+    keeps icons premultiplied, which changes the colour of a faint pixel a little."""
+    channels = []
+    for pixel in pixels:
+        alpha = pixel >> 24
+        channels += [alpha] + [alpha * ((pixel >> shift) & 0xff) / 255 for shift in (16, 8, 0)]
+    return channels
+
+
+def window_icons(numbers):
+    """{size: pixels} of the icons in a _NET_WM_ICON value (width, height, pixels, ...)."""
+    icons, at = {}, 0
+    while at < len(numbers):
+        width, height = numbers[at:at + 2]
+        icons[width] = numbers[at + 2:at + 2 + width * height]
+        at += 2 + width * height
+    return icons
 
 
 class PanelTest(DesktopTest):
@@ -21,6 +62,20 @@ class PanelTest(DesktopTest):
         functions = int(hints[1], 16)
         self.assertTrue(functions & 0x08, "minimize offered")
         self.assertFalse(functions & 0x10, "maximize offered")
+
+    def test_window_icon_in_every_installed_size(self):
+        panel = self.desktop.start_panel()
+        # xprop reads 250000 bytes of a property unless told more.
+        value = self.desktop.run(["xprop", "-id", str(panel.window), "-len", str(2 ** 24),
+                                  "-notype", "32c", "_NET_WM_ICON"]).stdout.split("=", 1)[1]
+        icons = window_icons([int(number) for number in value.split(",")])
+        pictures = window_icon_pictures()
+        self.assertEqual(sorted(icons), sorted(pictures))
+        for size, path in pictures.items():
+            shown, picture = premultiplied(icons[size]), premultiplied(argb_pixels(path))
+            self.assertEqual(len(shown), len(picture))
+            self.assertLessEqual(max(abs(a - b) for a, b in zip(shown, picture)), 1,
+                                 f"{size} x {size}")
 
     def test_size_snaps_back(self):
         panel = self.desktop.start_panel()
