@@ -178,8 +178,10 @@ def main():
             if clicks:
                 tables.append(render(clicks, programs))
         if "ticks" in sections:
-            tables.append(render(ticks.measure(session, bench.program, {XCLOCK: XCLOCK_ARGV, "xload": XLOAD_ARGV},
-                                               args.ticks), programs[:3]))
+            everyone = bench.programs()
+            orbiphons = [everyone[0], *everyone[3:]]  # without xclock and xload
+            tables.append(render(ticks.measure(session, orbiphons, {XCLOCK: XCLOCK_ARGV, "xload": XLOAD_ARGV},
+                                               args.ticks), programs))
         if "lists" in sections:
             tables.append(render(longlist.measure(bench), programs[:1]))
         if args.keep:

@@ -12,12 +12,12 @@ COMPRESSED_NAME = re.compile(r"\((\d+)\)(?: (.*))?")
 
 
 class Callgrind:
-    def __init__(self, session, argv, name, options=(), cwd=None):
+    def __init__(self, session, argv, name, options=(), cwd=None, env=None):
         self._out = os.path.join(session.folder("callgrind"), name)
         self._env = session.env()
         self._dumps = 0
         self.process = session.spawn(["valgrind", "--tool=callgrind", "--quiet",
-                                      f"--callgrind-out-file={self._out}", *options, *argv], cwd=cwd)
+                                      f"--callgrind-out-file={self._out}", *options, *argv], cwd=cwd, env=env)
 
     def _control(self, *args):
         subprocess.run(["callgrind_control", *args, str(self.process.pid)], env=self._env,
