@@ -33,8 +33,6 @@ constexpr std::array<std::string_view, FieldCount> FieldNames = {
 constexpr std::uint64_t LargestFigure = std::uint64_t{1} << 48;
 
 using Figures = std::array<std::optional<std::uint64_t>, FieldCount>;
-// Where each field's line started in the last text, while all were found.
-using Offsets = std::array<std::size_t, FieldCount>;
 
 // Room for the whole file (about 1.5 KiB) without an allocation on every tick.
 using Buffer = std::array<char, 16384>;
@@ -45,14 +43,12 @@ struct TFiguresFile
 {
     std::string path;
     int descriptor = -1;
-    std::optional<Offsets> offsets;
 
     void Close()
     {
         if (descriptor >= 0)
             close(descriptor);
         descriptor = -1;
-        offsets.reset();
     }
 };
 
@@ -101,63 +97,24 @@ std::optional<std::uint64_t> Figure(std::string_view text)
 }
 
 // The fields by name; the first line of a name with a figure counts, unknown
-// lines are skipped. Where every field is found, their offsets go to `offsets`.
-Figures Parse(std::string_view text, std::optional<Offsets>& offsets)
+// lines are skipped.
+Figures Parse(std::string_view text)
 {
     Figures figures;
-    Offsets found;
-    found.fill(std::string_view::npos);
     for (std::size_t lineStart = 0; lineStart < text.size();) {
         const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
         const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        const std::size_t at = lineStart;
         lineStart = lineEnd + 1;
 
         const std::size_t colon = line.find(':');
         const auto name = std::find(FieldNames.begin(), FieldNames.end(), line.substr(0, colon));
         if (colon == std::string_view::npos || name == FieldNames.end())
             continue;
-        const std::size_t field = name - FieldNames.begin();
-        if (!figures[field]) {
-            figures[field] = Figure(line.substr(colon + 1));
-            if (figures[field])
-                found[field] = at;
-        }
-    }
-    offsets.reset();
-    if (std::find(found.begin(), found.end(), std::string_view::npos) == found.end())
-        offsets = found;
-    return figures;
-}
-
-// The fields at the offsets of the last text; empty as soon as one is not
-// there (as when a figure grew by a digit and moved the lines after it) or
-// holds no figure.
-std::optional<Figures> ParseAt(std::string_view text, const Offsets& offsets)
-{
-    Figures figures;
-    for (std::size_t field = 0; field < FieldCount; ++field) {
-        const std::size_t at = offsets[field];
-        const std::string_view name = FieldNames[field];
-        if (at >= text.size() || (at > 0 && text[at - 1] != '\n') ||
-            text.substr(at, name.size()) != name || text.substr(at + name.size(), 1) != ":")
-            return std::nullopt;
-        const std::string_view rest = text.substr(at + name.size() + 1);
-        figures[field] = Figure(rest.substr(0, rest.find('\n')));
-        if (!figures[field])
-            return std::nullopt;
+        std::optional<std::uint64_t>& figure = figures[name - FieldNames.begin()];
+        if (!figure)
+            figure = Figure(line.substr(colon + 1));
     }
     return figures;
-}
-
-// The kernel writes the same lines in the same order each time: the offsets
-// found once usually hold, and checking a line is cheaper than finding it.
-Figures ParseFast(std::string_view text, std::optional<Offsets>& offsets)
-{
-    if (offsets)
-        if (const std::optional<Figures> figures = ParseAt(text, *offsets))
-            return *figures;
-    return Parse(text, offsets);
 }
 
 // part × 100 ÷ whole, truncated; empty when it does not fit the record.
@@ -209,7 +166,7 @@ std::optional<std::uint16_t> FreeSwap(const Figures& figures)
 Figures ReadFigures()
 {
     Buffer buffer;
-    return ParseFast(ReadFile(MemInfoPath, buffer), FiguresFile().offsets);
+    return Parse(ReadFile(MemInfoPath, buffer));
 }
 
 } // namespace

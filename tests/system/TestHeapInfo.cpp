@@ -118,14 +118,14 @@ private slots:
         QVERIFY(info == expected);
     }
 
-    // Each reading reuses where the fields were found last time; a figure that
-    // grows by a digit, a line put in or taken out must still be read right.
+    // Readings follow one another on the open file; a figure that grows by a
+    // digit, a line put in or taken out must still be read right.
     void linesThatMoveBetweenReadingsAreFound_data()
     {
         QTest::addColumn<QByteArrayList>("readings");
         QTest::addColumn<QList<int>>("user");
         QTest::addColumn<QList<int>>("gdi");
-        // Every field there, as the kernel writes them, so that the offsets are kept.
+        // Every field there, as the kernel writes them.
         const QByteArray head = "MemTotal: 1000 kB\nMemFree: 1 kB\n";
         const QByteArray rest = "Buffers: 1 kB\nCached: 2 kB\nSwapTotal: 1000 kB\n"
                                 "SwapFree: 500 kB\nShmem: 3 kB\nSReclaimable: 4 kB\n";
