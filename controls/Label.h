@@ -2,9 +2,13 @@
 
 #include "controls/Font.h"
 
+#include <QHash>
 #include <QLabel>
+#include <QStaticText>
 
-// A text control; clicks on it go nowhere.
+// A text control; clicks on it go nowhere. A clock's text on one line (ASCII
+// digits and punctuation, other characters between them) is drawn with a text
+// laid out once for each character: Qt shapes only what it has not seen.
 class TLabel : public FontControl<QLabel>
 {
     Q_OBJECT
@@ -13,4 +17,21 @@ class TLabel : public FontControl<QLabel>
 
 public:
     explicit TLabel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Glyph
+    {
+        QStaticText text;
+        qreal advance = 0;
+    };
+
+    // Whether the text can be drawn a piece at a time as Qt draws it whole.
+    bool drawsInPieces(const QString& text) const;
+    const Glyph& glyph(QChar character);
+
+    QFont glyphFont_;
+    QHash<QChar, Glyph> glyphs_;
 };
