@@ -1,42 +1,16 @@
 #include "system/TimeFormat.h"
 
-#include <array>
-
 namespace {
-// Room for "12:59:59 " and a designator of up to 7 characters (more than enough
-// code units for any of them).
-constexpr int Capacity = 32;
 
-// The text is put together in place: the one allocation per tick is the string
-// handed on.
-class TTimeText
+QString Number(int value, bool twoDigits, QStringView digits)
 {
-public:
-    void Number(int value, bool twoDigits, QStringView digits)
-    {
-        if (twoDigits || value >= 10)
-            Add(digits[value / 10 % 10].unicode());
-        Add(digits[value % 10].unicode());
-    }
+    QString text;
+    if (twoDigits || value >= 10)
+        text += digits[value / 10 % 10];
+    text += digits[value % 10];
+    return text;
+}
 
-    void Add(QStringView text)
-    {
-        for (const QChar character : text)
-            Add(character.unicode());
-    }
-
-    void Add(char16_t character)
-    {
-        if (length_ < Capacity)
-            units_[length_++] = character;
-    }
-
-    QString Text() const { return QString(reinterpret_cast<const QChar*>(units_.data()), length_); }
-
-private:
-    std::array<char16_t, Capacity> units_{};
-    int length_ = 0;
-};
 } // namespace
 
 QString FormatTime(const TTimeSettings& settings, const TTimeOfDay& time)
@@ -47,18 +21,13 @@ QString FormatTime(const TTimeSettings& settings, const TTimeOfDay& time)
         if (hour == 0)
             hour = 12;
     }
-    const QStringView separator = QStringView(settings.sTime).left(1);
-    TTimeText text;
-    text.Number(hour, settings.iTLZero != 0, settings.digits);
-    text.Add(separator);
-    text.Number(time.Min, true, settings.digits);
-    text.Add(separator);
-    text.Number(time.Sec, true, settings.digits);
-    if (!settings.iTime) {
-        text.Add(u' ');
-        text.Add(time.Hour < 12 ? settings.s1159 : settings.s2359);
-    }
-    return text.Text();
+    const QString separator = settings.sTime.left(1);
+    QString text = Number(hour, settings.iTLZero != 0, settings.digits) + separator +
+                   Number(time.Min, true, settings.digits) + separator +
+                   Number(time.Sec, true, settings.digits);
+    if (!settings.iTime)
+        text += u' ' + (time.Hour < 12 ? settings.s1159 : settings.s2359);
+    return text;
 }
 
 QString TimeToStr(const TTimeOfDay& time)
