@@ -1,8 +1,11 @@
 #include "app/CommandLine.h"
 #include "controls/Application.h"
+#include "desktop/DisplayCheck.h"
+#include "desktop/Platform.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
 
+#include <QProcessEnvironment>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -11,6 +14,9 @@ int main(int argc, char* argv[])
         return *answered;
     // A failure while starting is the run-time's to report: on standard error.
     try {
+        const Platform platform = choosePlatform(QProcessEnvironment::systemEnvironment());
+        usePlatform(platform);
+        checkDisplay(platform);
         TApplication application(argc, argv);
         Application->Title = QStringLiteral("Orbiphon");
         Application->CreateForm(Form1);

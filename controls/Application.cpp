@@ -5,7 +5,7 @@
 #include "controls/GaugeAccessible.h"
 #include "controls/LabelAccessible.h"
 #include "controls/PictureFile.h"
-#include "controls/TerminationSignals.h"
+#include "desktop/TerminationSignals.h"
 #include "files/Exception.h"
 #include "system/RegionalFormats.h"
 #include "system/RegionalTime.h"

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "controls/DisplayCheck.h"
 #include "controls/DoubleClickGuard.h"
 #include "controls/Form.h"
-#include "controls/WindowSystem.h"
 
 #include <QApplication>
 #include <QString>
@@ -12,9 +10,9 @@
 #include <vector>
 
 // The application object: owns the forms, runs the message loop and shows the
-// errors that handlers raise. The window system is chosen and its display
-// checked in base classes, so before the QApplication member is built.
-class TApplication : private TWindowSystemChoice, private TX11DisplayCheck
+// errors that handlers raise. Made once the platform is chosen and its display
+// checked (desktop/Platform.h).
+class TApplication
 {
 public:
     TApplication(int& argc, char** argv);

@@ -2,8 +2,8 @@
 
 #include "controls/Application.h"
 #include "controls/Click.h"
-#include "controls/ScreenCentre.h"
-#include "controls/WindowSystem.h"
+#include "desktop/ScreenCentre.h"
+#include "desktop/WindowManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,15 +1,6 @@
-#include "controls/ScreenCentre.h"
+#include "desktop/ScreenCentre.h"
 
-#include <QWidget>
 #include <algorithm>
-
-QMargins FrameMargins(const QWidget* window)
-{
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
 
 QPoint CentredClientPosition(const QSize& client, const QMargins& frame, const QRect& screen)
 {

@@ -1,33 +1,13 @@
-#include "controls/WindowSystem.h"
+#include "desktop/WindowManager.h"
 
 #include <QGuiApplication>
-#include <QtGlobal>
+#include <QWidget>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <xcb/xcb.h>
-
-QByteArray QtPlatformFor(const QByteArray& waylandDisplay, const QByteArray& display,
-                         const QByteArray& chosenPlatform)
-{
-    if (waylandDisplay.isEmpty() || display.isEmpty() || !chosenPlatform.isEmpty())
-        return {};
-    return QByteArrayLiteral("xcb");
-}
-
-TWindowSystemChoice::TWindowSystemChoice()
-{
-    const QByteArray platform =
-        QtPlatformFor(qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"), qgetenv("QT_QPA_PLATFORM"));
-    if (!platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform);
-    // With shared memory, Qt waits for the X server before every repaint: one
-    // more wake-up per tick than plain requests for a panel this small.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-}
 
 namespace {
 
@@ -72,4 +52,12 @@ bool WindowManagerTiles()
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const auto* end = atoms + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t);
     return above == XCB_ATOM_NONE || std::find(atoms, end, above) == end;
+}
+
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }

@@ -5,12 +5,6 @@
 #include <QRect>
 #include <QSize>
 
-class QWidget;
-
-// The frame the window manager drew round a shown window: the outer size less
-// the client area.
-QMargins FrameMargins(const QWidget* window);
-
 // Where a client area of `client` size goes so that its outer size, with
 // `frame` round it, is centred on `screen`, at least at the screen's corner.
 QPoint CentredClientPosition(const QSize& client, const QMargins& frame, const QRect& screen);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+
+class QProcessEnvironment;
+
+// Which of Qt's platforms the panel runs on.
+struct Platform
+{
+    // The platform plugin to ask Qt for; empty leaves the choice to Qt.
+    QByteArray plugin;
+    // Qt will connect to an X server, the one `display` names.
+    bool x11 = false;
+    QByteArray display;
+
+    bool operator==(const Platform&) const = default;
+};
+
+// The one place that decides the platform, from the environment the program
+// was started in. Qt's Wayland backend cannot keep a window above others, so in
+// a Wayland session that also offers X11 (XWayland) the panel asks for the X11
+// backend, where the window manager honours the stay-on-top state. A platform
+// the user chose is kept; elsewhere Qt chooses, X11 outside a Wayland session.
+Platform choosePlatform(const QProcessEnvironment& environment);
+
+// Puts the choice, and the X11 drawing choice, into the process environment,
+// which QApplication reads once: called before it is made.
+void usePlatform(const Platform& platform);
