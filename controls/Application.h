@@ -28,9 +28,6 @@ public:
     template <class T> void CreateForm(T*& reference);
 
     TForm* MainForm() const { return mainForm_; }
-    // The window a new dialog or box belongs to and stands in front of: the
-    // active one, else the main form.
-    QWidget* OwnerWindow() const;
 
     // Shows the main form, then dispatches messages until it is closed: by the
     // user, or by SIGTERM, SIGINT or SIGHUP.
@@ -40,6 +37,9 @@ public:
 
 private:
     void adopt(std::unique_ptr<TForm> form);
+    // The window an error box belongs to and stands in front of: the active
+    // one, else the main form.
+    QWidget* OwnerWindow() const;
 
     QApplication qt_;
     DoubleClickGuard doubleClickGuard_;

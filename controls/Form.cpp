@@ -1,6 +1,5 @@
 #include "controls/Form.h"
 
-#include "controls/Application.h"
 #include "controls/Click.h"
 #include "desktop/ScreenCentre.h"
 #include "desktop/WindowManager.h"
@@ -79,10 +78,12 @@ void TForm::ShowModal()
     QEventLoop loop;
     modalLoop_ = &loop;
     setWindowModality(Qt::ApplicationModal);
-    // Transient for its owner, so that the window manager keeps it in front of
-    // it, also of an owner that stays on top. The owner's native window changes
-    // with its style, so this is set anew for each showing.
-    QWidget* owner = Application ? Application->OwnerWindow() : nullptr;
+    // Transient for the window it is opened from, the active one, else the
+    // form showing beside it, so that the window manager keeps it in front of
+    // that one, also of one that stays on top. That window's native window
+    // changes with its style, so this is set anew for each showing.
+    QWidget* active = QApplication::activeWindow();
+    const QWidget* owner = active ? active : otherShownForm();
     create();
     windowHandle()->setTransientParent(owner && owner != this ? owner->windowHandle() : nullptr);
     bringToFront();
@@ -105,16 +106,13 @@ void TForm::centreOnScreen(const QMargins& frame)
     setGeometry(QRect(CentredClientPosition(size(), frame, screen()->geometry()), size()));
 }
 
-QMargins TForm::frameOfOtherForm() const
+const TForm* TForm::otherShownForm() const
 {
-    // The frame is not known before the window is mapped; that of a form
-    // already showing, drawn by the same window manager, stands in for it
-    // until then.
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible() && qobject_cast<const TForm*>(window))
-            return FrameMargins(window);
+            return static_cast<const TForm*>(window);
     }
-    return {};
+    return nullptr;
 }
 
 void TForm::showEvent(QShowEvent* event)
@@ -127,7 +125,11 @@ void TForm::showEvent(QShowEvent* event)
     if (screenCenter_ && !event->spontaneous()) {
         screenCenter_ = false;
         centring_ = true;
-        centreOnScreen(frameOfOtherForm());
+        // The frame is not known before the window is mapped; that of a form
+        // already showing, drawn by the same window manager, stands in for it
+        // until then.
+        const TForm* other = otherShownForm();
+        centreOnScreen(other ? FrameMargins(other) : QMargins());
     }
     QWidget::showEvent(event);
 }

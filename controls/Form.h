@@ -69,7 +69,7 @@ private:
     bool maximizedToUndo() const;
     void undoMaximize();
     void centreOnScreen(const QMargins& frame);
-    QMargins frameOfOtherForm() const;
+    const TForm* otherShownForm() const;
 
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     bool minimizeBox_ = true;
