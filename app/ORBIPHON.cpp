@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
         TApplication application(argc, argv);
         Application->Title = QStringLiteral("Orbiphon");
         Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
+        Application->CreateForm<TForm2>(Form2);
         Application->Run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orbiphon: %s\n", error.what());

@@ -7,6 +7,7 @@
 #include <QString>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // The application object: owns the forms, runs the message loop and shows the
@@ -22,10 +23,12 @@ public:
 
     QString Title;
 
-    // Constructs the form from its window description, assigns it to the
-    // reference and then runs its creation handler, which may already use the
-    // reference. The application keeps the form until it ends.
-    template <class T> void CreateForm(T*& reference);
+    // Constructs a form of class T from its window description, assigns it to
+    // the reference and then runs its creation handler, which may already use
+    // the reference. T is the reference's class unless given: a reference to
+    // the form base takes a form of any class. The application keeps the form
+    // until it ends.
+    template <class T = void, class Reference> void CreateForm(Reference*& reference);
 
     TForm* MainForm() const { return mainForm_; }
 
@@ -49,10 +52,12 @@ private:
 
 extern TApplication* Application;
 
-template <class T> void TApplication::CreateForm(T*& reference)
+template <class T, class Reference> void TApplication::CreateForm(Reference*& reference)
 {
-    auto form = std::make_unique<T>();
-    reference = form.get();
+    using Form = std::conditional_t<std::is_void_v<T>, Reference, T>;
+    auto form = std::make_unique<Form>();
+    Form* created = form.get();
+    reference = created;
     adopt(std::move(form));
-    reference->FormCreate();
+    created->FormCreate();
 }

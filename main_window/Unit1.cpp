@@ -3,7 +3,6 @@
 #include "controls/EventBinding.h"
 #include "controls/LiveToolTip.h"
 #include "files/StringList.h"
-#include "options_dialog/Unit2.h"
 #include "system/Calendar.h"
 #include "system/MMSystem.h"
 #include "system/MemoryText.h"
@@ -12,6 +11,7 @@
 #include "system/TimeFormat.h"
 
 TForm1* Form1 = nullptr;
+TForm* Form2 = nullptr;
 
 std::int16_t FixedWidth = 0;
 std::int16_t FixedHeight = 0;

@@ -30,6 +30,10 @@ public:
 
 extern TForm1* Form1;
 
+// The options dialog, which the program entry makes (options_dialog/Unit2.h).
+// That unit builds on this one: the panel knows the dialog as the form it shows.
+extern TForm* Form2;
+
 extern std::int16_t FixedWidth;
 extern std::int16_t FixedHeight;
 

@@ -4,8 +4,6 @@
 #include "main_window/Unit1.h"
 #include "settings/IniFile.h"
 
-TForm2* Form2 = nullptr;
-
 TForm2::TForm2(QWidget* parent) : TForm(parent)
 {
     setupUi(this);

@@ -15,5 +15,3 @@ public:
     void FormCreate();
     void Button1Click();
 };
-
-extern TForm2* Form2;

@@ -64,8 +64,8 @@ class SoakPanel : public QObject
     void ConfirmDialog()
     {
         QTimer::singleShot(0, Form2, [] {
-            Form2->CheckBox1->setChecked(!Form2->CheckBox1->isChecked());
-            Form2->Button1->click();
+            Dialog()->CheckBox1->setChecked(!Dialog()->CheckBox1->isChecked());
+            Dialog()->Button1->click();
         });
         QTest::mouseClick(Form1, Qt::LeftButton, {}, QPoint(3, 3));
         ++confirmations_;

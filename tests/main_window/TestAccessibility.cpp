@@ -51,12 +51,12 @@ private slots:
         QTest::newRow("meter") << static_cast<QObject*>(Form1->Gauge1) << QAccessible::ProgressBar
                                << "Freie Systemressourcen";
         QTest::newRow("dialog badge")
-            << static_cast<QObject*>(Form2->Image1) << QAccessible::Graphic << "Orbiphon";
-        QTest::newRow("dialog text") << static_cast<QObject*>(Form2->Label2)
-                                     << QAccessible::StaticText << Form2->Label2->text();
-        QTest::newRow("check box") << static_cast<QObject*>(Form2->CheckBox1)
+            << static_cast<QObject*>(Dialog()->Image1) << QAccessible::Graphic << "Orbiphon";
+        QTest::newRow("dialog text") << static_cast<QObject*>(Dialog()->Label2)
+                                     << QAccessible::StaticText << Dialog()->Label2->text();
+        QTest::newRow("check box") << static_cast<QObject*>(Dialog()->CheckBox1)
                                    << QAccessible::CheckBox << " immer im Vordergrund zeigen";
-        QTest::newRow("button") << static_cast<QObject*>(Form2->Button1) << QAccessible::PushButton
+        QTest::newRow("button") << static_cast<QObject*>(Dialog()->Button1) << QAccessible::PushButton
                                 << "Faszinierend!";
     }
 

@@ -72,8 +72,8 @@ qint64 BytesRead()
 void Confirm(bool stayOnTop)
 {
     QTimer::singleShot(0, Form2, [stayOnTop] {
-        Form2->CheckBox1->setChecked(stayOnTop);
-        Form2->Button1->click();
+        Dialog()->CheckBox1->setChecked(stayOnTop);
+        Dialog()->Button1->click();
         if (Form2->isVisible())
             Form2->close();
     });

@@ -40,7 +40,7 @@ private slots:
     {
         QTest::addColumn<TImage*>("badge");
         QTest::newRow("panel") << Form1->Image1;
-        QTest::newRow("dialog") << Form2->Image1;
+        QTest::newRow("dialog") << Dialog()->Image1;
     }
 
     // Drawn from the picture prepared for twice the density, not the one for

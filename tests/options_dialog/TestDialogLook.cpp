@@ -48,7 +48,7 @@ private slots:
 
     void checkMarkStandsOutOnTheWhiteBox()
     {
-        TCheckBox* box = Form2->CheckBox1;
+        TCheckBox* box = Dialog()->CheckBox1;
         QStyleOptionButton option;
         option.initFrom(box);
         // Inside the box's border.
@@ -75,8 +75,8 @@ private slots:
     void keyboardFocusShowsAFrame_data()
     {
         QTest::addColumn<QWidget*>("control");
-        QTest::newRow("check box") << static_cast<QWidget*>(Form2->CheckBox1);
-        QTest::newRow("button") << static_cast<QWidget*>(Form2->Button1);
+        QTest::newRow("check box") << static_cast<QWidget*>(Dialog()->CheckBox1);
+        QTest::newRow("button") << static_cast<QWidget*>(Dialog()->Button1);
     }
 
     void keyboardFocusShowsAFrame()

@@ -26,7 +26,7 @@ private slots:
     {
         QFile::remove(settingsPath());
         Form1->SetFormStyle(TFormStyle::fsNormal);
-        Form2->CheckBox1->setChecked(false);
+        Dialog()->CheckBox1->setChecked(false);
     }
 
     void textsAndGeometry_data()
@@ -79,9 +79,9 @@ private slots:
         const Qt::WindowFlags flags = Form2->windowFlags();
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(Form2->Button1->isDefault());
-        QVERIFY(Form2->Button1->font().bold());
-        QCOMPARE(Form2->CheckBox1->nextInFocusChain(), Form2->Button1);
+        QVERIFY(Dialog()->Button1->isDefault());
+        QVERIFY(Dialog()->Button1->font().bold());
+        QCOMPARE(Dialog()->CheckBox1->nextInFocusChain(), Dialog()->Button1);
         QVERIFY(Form2->isHidden());
     }
 
@@ -91,7 +91,7 @@ private slots:
             QVERIFY(Form2->isVisible());
             QVERIFY(!Form1->isEnabled() || QApplication::activeModalWidget() == Form2);
             QTest::keyClick(Form2, Qt::Key_V, Qt::AltModifier);
-            QVERIFY(Form2->CheckBox1->isChecked());
+            QVERIFY(Dialog()->CheckBox1->isChecked());
             QTest::keyClick(Form2, Qt::Key_Return);
         });
         QVERIFY(Form2->isHidden());
@@ -121,8 +121,8 @@ private slots:
         QCOMPARE(Form1->FormStyle(), TFormStyle::fsNormal);
         // The box keeps its state until the next showing, where confirming applies it.
         WhileShown([] {
-            QVERIFY(Form2->CheckBox1->isChecked());
-            Form2->Button1->click();
+            QVERIFY(Dialog()->CheckBox1->isChecked());
+            Dialog()->Button1->click();
         });
         QCOMPARE(StoredValue(), QByteArray("1"));
         QCOMPARE(Form1->FormStyle(), TFormStyle::fsStayOnTop);
@@ -131,7 +131,7 @@ private slots:
     void confirmWithoutChangeWritesTheSameValue()
     {
         WId before = Form1->windowHandle()->winId();
-        WhileShown([] { Form2->Button1->click(); });
+        WhileShown([] { Dialog()->Button1->click(); });
         QCOMPARE(StoredValue(), QByteArray("0"));
         QCOMPARE(Form1->FormStyle(), TFormStyle::fsNormal);
         QCOMPARE(Form1->windowHandle()->winId(), before);
@@ -154,7 +154,7 @@ private slots:
                 message = box->text();
                 box->button(QMessageBox::Ok)->click();
             });
-            Form2->Button1->click();
+            Dialog()->Button1->click();
             QVERIFY(Form2->isVisible());
             Form2->Close();
         });
@@ -209,7 +209,7 @@ private slots:
         const QPoint freeSurface(3, 3);
         // The dialog opens with its check box under the pointer.
         WhileShown([freeSurface] {
-            const QPoint box = Form2->CheckBox1->mapToGlobal(QPoint(12, 8));
+            const QPoint box = Dialog()->CheckBox1->mapToGlobal(QPoint(12, 8));
             Form2->move(Form2->pos() + Form1->mapToGlobal(freeSurface) - box);
             Form2->Close();
         });
@@ -226,7 +226,7 @@ private slots:
         });
         QTest::mouseRelease(Form1->windowHandle(), Qt::LeftButton, {}, freeSurface);
         QVERIFY(opened);
-        QCOMPARE(Form2->CheckBox1->isChecked(), reachesTheDialog);
+        QCOMPARE(Dialog()->CheckBox1->isChecked(), reachesTheDialog);
         QVERIFY(!QFile::exists(settingsPath()));
     }
 

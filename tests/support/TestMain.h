@@ -13,7 +13,13 @@
 inline void CreateForms()
 {
     Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
+    Application->CreateForm<TForm2>(Form2);
+}
+
+// The dialog as its own class; the panel knows it only as a form.
+inline TForm2* Dialog()
+{
+    return static_cast<TForm2*>(Form2);
 }
 
 // The settings folder of this test program, empty when it starts.
