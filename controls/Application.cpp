@@ -7,6 +7,7 @@
 #include "controls/PictureFile.h"
 #include "desktop/TerminationSignals.h"
 #include "files/Exception.h"
+#include "system/MMSystem.h"
 #include "system/RegionalFormats.h"
 #include "system/RegionalTime.h"
 
@@ -36,6 +37,7 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     ReadTimeSettings();
     ReadRegionalFormats();
     QApplication::setApplicationName(QStringLiteral("orbiphon"));
+    setSoundApplicationName(QApplication::applicationDisplayName().toUtf8());
     QApplication::setWindowIcon(ProgramIcon());
     // Only the main form ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

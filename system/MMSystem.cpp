@@ -2,12 +2,19 @@
 
 #include "system/SoundPlayer.h"
 
-#include <QGuiApplication>
+namespace {
+QByteArray soundApplicationName;
+}
+
+void setSoundApplicationName(const QByteArray& name)
+{
+    soundApplicationName = name;
+}
 
 void SystemSound(const char* name, unsigned flags)
 {
     Q_ASSERT(flags == SND_ASYNC);
     // Made on first use; at the program's end it stops the sound and joins its worker.
-    static TSoundPlayer player(QGuiApplication::applicationDisplayName().toUtf8());
+    static TSoundPlayer player(soundApplicationName);
     player.Play(name);
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+
 // Plays without waiting for the sound to end.
 constexpr unsigned SND_ASYNC = 0x0001;
+
+// The name the sound server shows for the program's sounds; set before the
+// first sound.
+void setSoundApplicationName(const QByteArray& name);
 
 // Starts playing the named sound and returns at once: a sound file, or an event
 // of the desktop's sound theme; a name that plays nothing gives the default
