@@ -2,7 +2,7 @@
 #include "controls/Gauge.h"
 #include "controls/Image.h"
 #include "controls/Label.h"
-#include "support/TestMain.h"
+#include "support/ApplicationTestMain.h"
 
 #include <QSignalSpy>
 

@@ -1,8 +1,8 @@
 #include "controls/EventBinding.h"
 #include "controls/Timer.h"
 #include "files/Exception.h"
+#include "support/ApplicationTestMain.h"
 #include "support/BoxWatcher.h"
-#include "support/TestMain.h"
 #include "support/TryNarrowing.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "controls/Gauge.h"
-#include "support/TestMain.h"
+#include "support/ApplicationTestMain.h"
 
 #include <QImage>
 

@@ -1,5 +1,5 @@
 #include "controls/PictureFile.h"
-#include "support/TestMain.h"
+#include "support/ApplicationTestMain.h"
 
 #include <QImage>
 

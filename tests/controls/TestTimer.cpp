@@ -1,6 +1,6 @@
 #include "controls/Timer.h"
+#include "support/ApplicationTestMain.h"
 #include "support/PinnedClock.h"
-#include "support/TestMain.h"
 
 #include <QSignalSpy>
 

@@ -1,10 +1,11 @@
 #include "files/ProfileFile.h"
-#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <csignal>
 
@@ -23,12 +24,20 @@ class TestKilledWriter : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir settings_;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(settings_.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_.path()));
+    }
+
     // A writer killed at any point leaves the file as it was before the write
     // or as the write made it.
     void fileSurvivesKilledWrites()
     {
-        const QString path = SettingsFolder() + QStringLiteral("/ORBIPHON.INI");
+        const QString path = settings_.filePath(QStringLiteral("ORBIPHON.INI"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(UsersFile('0'));
@@ -65,11 +74,11 @@ private slots:
         }
         // The temporary file of a write cut short stays behind; the user's file is whole.
         const qsizetype leftovers =
-            QDir(SettingsFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System).size() - 1;
+            QDir(settings_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size() - 1;
         qInfo("%d writes, killed %d times, %lld temporary files left", writes, kills,
               static_cast<long long>(leftovers));
     }
 };
 
-ORBIPHON_TEST_MAIN(TestKilledWriter)
+QTEST_GUILESS_MAIN(TestKilledWriter)
 #include "TestKilledWriter.moc"

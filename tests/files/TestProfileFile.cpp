@@ -1,6 +1,5 @@
 #include "files/ConfigFolder.h"
 #include "files/ProfileFile.h"
-#include "support/TestMain.h"
 #include "support/Tmpfs.h"
 
 #include <QDataStream>
@@ -8,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
 #include <cerrno>
 #include <grp.h>
@@ -669,5 +669,5 @@ private slots:
     }
 };
 
-ORBIPHON_TEST_MAIN(TestProfileFile)
+QTEST_GUILESS_MAIN(TestProfileFile)
 #include "TestProfileFile.moc"

@@ -1,7 +1,7 @@
 #include "support/LoadedList.h"
-#include "support/TestMain.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <sys/stat.h>
 
 namespace {
@@ -163,5 +163,5 @@ private:
     QTemporaryDir folder;
 };
 
-ORBIPHON_TEST_MAIN(TestStringList)
+QTEST_GUILESS_MAIN(TestStringList)
 #include "TestStringList.moc"

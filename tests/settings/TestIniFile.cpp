@@ -1,11 +1,10 @@
-#include "controls/EventBinding.h"
 #include "settings/IniFile.h"
-#include "support/BoxWatcher.h"
-#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <exception>
 
 class TestIniFile : public QObject
 {
@@ -136,21 +135,24 @@ private slots:
         QVERIFY(iniFile_.ReadBool("Options", "StayOnTop", false));
     }
 
-    void failedWriteShowsMessageAndKeepsFile()
+    void failedWriteRaisesErrorAndKeepsFile()
     {
         const QByteArray contents = "[Options]\nStayOnTop=0\n";
         Store(contents);
         QVERIFY(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::ReadGroup));
 
-        const BoxWatcher boxes;
-        CallHandler([this] { iniFile_.WriteBool("Options", "StayOnTop", true); });
+        QString raised;
+        try {
+            iniFile_.WriteBool("Options", "StayOnTop", true);
+        } catch (const std::exception& error) {
+            raised = QString::fromUtf8(error.what());
+        }
         QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner);
 
-        QCOMPARE(boxes.texts,
-                 QStringList{QStringLiteral("Kann nicht nach ORBIPHON.INI schreiben.")});
+        QCOMPARE(raised, QStringLiteral("Kann nicht nach ORBIPHON.INI schreiben"));
         QCOMPARE(Stored(), contents);
     }
 };
 
-ORBIPHON_TEST_MAIN(TestIniFile)
+QTEST_GUILESS_MAIN(TestIniFile)
 #include "TestIniFile.moc"

@@ -1,6 +1,7 @@
 #include "support/MemInfoFixture.h"
-#include "support/TestMain.h"
 #include "system/HeapInfo.h"
+
+#include <QTest>
 
 namespace {
 
@@ -244,5 +245,5 @@ private slots:
     }
 };
 
-ORBIPHON_TEST_MAIN(TestHeapInfo)
+QTEST_GUILESS_MAIN(TestHeapInfo)
 #include "TestHeapInfo.moc"

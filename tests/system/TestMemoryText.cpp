@@ -1,5 +1,6 @@
-#include "support/TestMain.h"
 #include "system/MemoryText.h"
+
+#include <QTest>
 
 class TestMemoryText : public QObject
 {
@@ -32,5 +33,5 @@ private slots:
     }
 };
 
-ORBIPHON_TEST_MAIN(TestMemoryText)
+QTEST_GUILESS_MAIN(TestMemoryText)
 #include "TestMemoryText.moc"

@@ -1,5 +1,6 @@
-#include "support/TestMain.h"
 #include "system/ModuleFileName.h"
+
+#include <QTest>
 
 class TestModuleFileName : public QObject
 {
@@ -28,5 +29,5 @@ private slots:
     }
 };
 
-ORBIPHON_TEST_MAIN(TestModuleFileName)
+QTEST_GUILESS_MAIN(TestModuleFileName)
 #include "TestModuleFileName.moc"

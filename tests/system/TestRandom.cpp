@@ -1,7 +1,7 @@
 #include "support/PinnedClock.h"
-#include "support/TestMain.h"
 #include "system/Random.h"
 
+#include <QTest>
 #include <set>
 
 class TestRandom : public QObject
@@ -68,5 +68,5 @@ private slots:
     }
 };
 
-ORBIPHON_TEST_MAIN(TestRandom)
+QTEST_GUILESS_MAIN(TestRandom)
 #include "TestRandom.moc"

@@ -1,9 +1,9 @@
-#include "support/TestMain.h"
 #include "support/TryNarrowing.h"
 #include "system/SoundLibrary.h"
 #include "system/SoundPlayer.h"
 
 #include <QFile>
+#include <QTest>
 
 namespace {
 bool SoundLibraryMapped()
@@ -42,5 +42,5 @@ private slots:
     }
 };
 
-ORBIPHON_TEST_MAIN(TestSoundLibrary)
+QTEST_GUILESS_MAIN(TestSoundLibrary)
 #include "TestSoundLibrary.moc"

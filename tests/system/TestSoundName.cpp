@@ -1,8 +1,8 @@
-#include "support/TestMain.h"
 #include "system/SoundName.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 using Sources = std::vector<TSoundSource>;
 Q_DECLARE_METATYPE(Sources)
@@ -103,5 +103,5 @@ private:
     QString previousFolder;
 };
 
-ORBIPHON_TEST_MAIN(TestSoundName)
+QTEST_GUILESS_MAIN(TestSoundName)
 #include "TestSoundName.moc"
