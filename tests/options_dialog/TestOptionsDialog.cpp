@@ -1,5 +1,6 @@
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
+#include "support/ModalSteps.h"
 #include "support/TestMain.h"
 #include "support/TryNarrowing.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QStyleHints>
-#include <QTimer>
 #include <functional>
 
 class TestOptionsDialog : public QObject
@@ -148,7 +148,7 @@ private slots:
         QString message;
         WhileShown([&message] {
             QTest::keyClick(Form2, Qt::Key_V, Qt::AltModifier);
-            QTimer::singleShot(0, [&message] {
+            RunInModalLoop([&message] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 QVERIFY(box);
                 message = box->text();
@@ -216,7 +216,7 @@ private slots:
 
         QTest::mousePress(Form1->windowHandle(), Qt::LeftButton, {}, freeSurface);
         bool opened = false;
-        QTimer::singleShot(0, [&] {
+        RunInModalLoop([&] {
             opened = true;
             QVERIFY(QTest::qWaitForWindowExposed(Form2));
             const QPoint at = Form2->mapFromGlobal(Form1->mapToGlobal(freeSurface) + offset);
@@ -247,7 +247,7 @@ private:
     // modal loop; the steps must close it.
     static void WhileShown(const std::function<void()>& steps)
     {
-        QTimer::singleShot(0, [steps] {
+        RunInModalLoop([steps] {
             QVERIFY(QTest::qWaitForWindowExposed(Form2));
             steps();
             if (Form2->isVisible())
