@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// A small tmpfs mounted for as long as it lives; only root can have one.
+// A small tmpfs mounted for as long as it lives; only root can have one. A
+// test that makes one runs in a mount namespace of its own (MOUNTS in its
+// CMakeLists), so that a crash leaves nothing mounted.
 class Tmpfs
 {
 public:
