@@ -6,7 +6,9 @@
 #include <vector>
 
 // A list of byte strings, loaded from a text file one entry per line. Entries
-// are kept as the file holds them: no trimming, duplicates and empty lines kept.
+// are kept as the file holds them: no trimming, duplicates and empty lines kept,
+// and whole up to the reader's line limit, as a Linux path can be longer than
+// 255 characters.
 class TStringList
 {
 public:
