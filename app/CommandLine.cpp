@@ -9,7 +9,7 @@ namespace {
 // The status of a command line the program does not take, as getopt tools use it.
 constexpr int UsageError = 2;
 
-int RefuseCommandLine(const QString& error)
+int refuseCommandLine(const QString& error)
 {
     std::fprintf(stderr, "orbiphon: %s Try 'orbiphon --help'.\n", qPrintable(error));
     return UsageError;
@@ -17,7 +17,7 @@ int RefuseCommandLine(const QString& error)
 
 } // namespace
 
-std::optional<int> AnswerCommandLine(int argc, char* argv[])
+std::optional<int> answerCommandLine(int argc, char* argv[])
 {
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
@@ -34,9 +34,9 @@ std::optional<int> AnswerCommandLine(int argc, char* argv[])
     parser.addOptions({help, version});
 
     if (!parser.parse(arguments))
-        return RefuseCommandLine(parser.errorText());
+        return refuseCommandLine(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
-        return RefuseCommandLine(QStringLiteral("Unexpected argument '%1'.")
+        return refuseCommandLine(QStringLiteral("Unexpected argument '%1'.")
                                      .arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(help)) {
         // The parser's usage line names the program as the application object

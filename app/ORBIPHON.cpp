@@ -10,7 +10,7 @@
 
 int main(int argc, char* argv[])
 {
-    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
+    if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
     // A failure while starting is the run-time's to report: on standard error.
     try {

@@ -4,7 +4,7 @@
 
 // Gives every widget of exactly the class `Widget` the accessible interface
 // `Accessible` (constructed from the widget).
-template <typename Widget, typename Accessible> void InstallAccessibleFactory()
+template <typename Widget, typename Accessible> void installAccessibleFactory()
 {
     QAccessible::installFactory(
         [](const QString& className, QObject* object) -> QAccessibleInterface* {

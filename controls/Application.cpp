@@ -22,11 +22,11 @@ constexpr qsizetype MaxCaptionLength = 63;
 
 // The program icon, and the larger sizes that task switchers, docks and dense
 // screens show.
-QIcon ProgramIcon()
+QIcon programIcon()
 {
-    QIcon icon(QPixmap::fromImage(ReadPicture(QStringLiteral(":/MAINICON.png"))));
+    QIcon icon(QPixmap::fromImage(readPicture(QStringLiteral(":/MAINICON.png"))));
     for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-        icon.addPixmap(QPixmap::fromImage(ReadPicture(size.filePath())));
+        icon.addPixmap(QPixmap::fromImage(readPicture(size.filePath())));
     return icon;
 }
 } // namespace
@@ -34,16 +34,16 @@ QIcon ProgramIcon()
 TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
 {
     // Once for the whole run, now that QApplication has set the user's locale.
-    ReadTimeSettings();
-    ReadRegionalFormats();
+    readTimeSettings();
+    readRegionalFormats();
     QApplication::setApplicationName(QStringLiteral("orbiphon"));
     setSoundApplicationName(QApplication::applicationDisplayName().toUtf8());
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(programIcon());
     // Only the main form ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    TGaugeAccessible::install();
-    TFormAccessible::install();
-    TLabelAccessible::install();
+    GaugeAccessible::install();
+    FormAccessible::install();
+    LabelAccessible::install();
     qt_.installEventFilter(&doubleClickGuard_);
     Application = this;
 }
@@ -70,15 +70,15 @@ void TApplication::adopt(std::unique_ptr<TForm> form)
 void TApplication::Run()
 {
     // A session's end or Ctrl+C closes the main form as its close box does.
-    const TTerminationSignals termination;
+    const TerminationSignals termination;
     if (mainForm_) {
-        QObject::connect(&termination, &TTerminationSignals::Received, mainForm_, &TForm::Close);
+        QObject::connect(&termination, &TerminationSignals::received, mainForm_, &TForm::Close);
         mainForm_->show();
     }
     QApplication::exec();
 }
 
-QWidget* TApplication::OwnerWindow() const
+QWidget* TApplication::ownerWindow() const
 {
     QWidget* active = QApplication::activeWindow();
     return active ? active : mainForm_;
@@ -92,7 +92,7 @@ void TApplication::HandleException(const std::exception& error)
     const QString message = raised ? raised->Message() : QString::fromLocal8Bit(error.what());
 
     QMessageBox box(QMessageBox::Critical, Title.left(MaxCaptionLength), message + u'.',
-                    QMessageBox::Ok, OwnerWindow());
+                    QMessageBox::Ok, ownerWindow());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -42,7 +42,7 @@ private:
     void adopt(std::unique_ptr<TForm> form);
     // The window an error box belongs to and stands in front of: the active
     // one, else the main form.
-    QWidget* OwnerWindow() const;
+    QWidget* ownerWindow() const;
 
     QApplication qt_;
     DoubleClickGuard doubleClickGuard_;

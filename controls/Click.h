@@ -26,7 +26,7 @@ private:
 };
 
 // Emits the control's Click event for each click on it.
-template <class Control> void TrackClicks(Control* control)
+template <class Control> void trackClicks(Control* control)
 {
     QObject::connect(new ClickTracker(control), &ClickTracker::clicked, control, &Control::Click);
 }

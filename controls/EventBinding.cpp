@@ -3,7 +3,7 @@
 #include "controls/Application.h"
 #include "files/Exception.h"
 
-void CallHandler(const std::function<void()>& handler) noexcept
+void callHandler(const std::function<void()>& handler) noexcept
 {
     try {
         handler();

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
-void DrawFocusFrame(QWidget* control, const QRect& area, const QColor& color)
+void drawFocusFrame(QWidget* control, const QRect& area, const QColor& color)
 {
     if (!control->hasFocus())
         return;

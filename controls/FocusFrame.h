@@ -13,7 +13,7 @@ class QWidget;
 
 // A dotted frame around `area` in `color`, drawn while the control has the
 // keyboard focus: the style's own frame is faint, and on black not seen at all.
-void DrawFocusFrame(QWidget* control, const QRect& area, const QColor& color);
+void drawFocusFrame(QWidget* control, const QRect& area, const QColor& color);
 
 // A push or check button that draws that frame around the style's focus area,
 // in the colour of the text it frames.
@@ -29,7 +29,7 @@ protected:
         FontControl<Button>::paintEvent(event);
         QStyleOptionButton option;
         this->initStyleOption(&option);
-        DrawFocusFrame(this, this->style()->subElementRect(FocusArea, &option, this),
+        drawFocusFrame(this, this->style()->subElementRect(FocusArea, &option, this),
                        this->palette().color(FrameColor));
     }
 };

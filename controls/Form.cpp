@@ -14,7 +14,7 @@
 TForm::TForm(QWidget* parent) : FontControl(parent)
 {
     applyWindowFlags();
-    TrackClicks(this);
+    trackClicks(this);
 }
 
 void TForm::applyWindowFlags()
@@ -103,7 +103,7 @@ void TForm::centreOnScreen(const QMargins& frame)
 {
     // Placed by its client area: before the window is mapped Qt cannot tell a
     // frame position from a client one.
-    setGeometry(QRect(CentredClientPosition(size(), frame, screen()->geometry()), size()));
+    setGeometry(QRect(centredClientPosition(size(), frame, screen()->geometry()), size()));
 }
 
 const TForm* TForm::otherShownForm() const
@@ -120,7 +120,7 @@ void TForm::showEvent(QShowEvent* event)
     // A fixed dialog border: the window manager offers no resizing. A tiling
     // window manager floats a window of fixed size instead of laying it out;
     // elsewhere the sizing border stays and the size snaps back.
-    if (dialogFrame_ || WindowManagerTiles())
+    if (dialogFrame_ || windowManagerTiles())
         setFixedSize(size());
     if (screenCenter_ && !event->spontaneous()) {
         screenCenter_ = false;
@@ -129,7 +129,7 @@ void TForm::showEvent(QShowEvent* event)
         // already showing, drawn by the same window manager, stands in for it
         // until then.
         const TForm* other = otherShownForm();
-        centreOnScreen(other ? FrameMargins(other) : QMargins());
+        centreOnScreen(other ? frameMargins(other) : QMargins());
     }
     QWidget::showEvent(event);
 }

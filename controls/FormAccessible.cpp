@@ -3,16 +3,16 @@
 #include "controls/AccessibleFactory.h"
 #include "controls/Form.h"
 
-TFormAccessible::TFormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window)
+FormAccessible::FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window)
 {
 }
 
-void TFormAccessible::install()
+void FormAccessible::install()
 {
-    InstallAccessibleFactory<TForm, TFormAccessible>();
+    installAccessibleFactory<TForm, FormAccessible>();
 }
 
-QAccessible::Role TFormAccessible::role() const
+QAccessible::Role FormAccessible::role() const
 {
     return static_cast<const TForm*>(widget())->dialogFrame() ? QAccessible::Dialog
                                                               : QAccessible::Window;

@@ -6,10 +6,10 @@ class TForm;
 
 // What a screen reader announces for a form: a dialog for a form with a dialog
 // border, a frame for any other; named by its caption.
-class TFormAccessible : public QAccessibleWidget
+class FormAccessible : public QAccessibleWidget
 {
 public:
-    explicit TFormAccessible(TForm* form);
+    explicit FormAccessible(TForm* form);
 
     // Registers the interface for every form.
     static void install();

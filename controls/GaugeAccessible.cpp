@@ -4,53 +4,52 @@
 #include "controls/Gauge.h"
 #include "controls/LiveToolTip.h"
 
-TGaugeAccessible::TGaugeAccessible(TGauge* gauge)
-    : QAccessibleWidget(gauge, QAccessible::ProgressBar)
+GaugeAccessible::GaugeAccessible(TGauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar)
 {
 }
 
-void TGaugeAccessible::install()
+void GaugeAccessible::install()
 {
-    InstallAccessibleFactory<TGauge, TGaugeAccessible>();
+    installAccessibleFactory<TGauge, GaugeAccessible>();
 }
 
-void* TGaugeAccessible::interface_cast(QAccessible::InterfaceType type)
+void* GaugeAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::ValueInterface)
         return static_cast<QAccessibleValueInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
 }
 
-QString TGaugeAccessible::text(QAccessible::Text type) const
+QString GaugeAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value)
         return gauge()->text();
-    if (type == QAccessible::Description && TLiveToolTip::has(gauge()))
-        return TLiveToolTip::textOf(gauge());
+    if (type == QAccessible::Description && LiveToolTip::has(gauge()))
+        return LiveToolTip::textOf(gauge());
     return QAccessibleWidget::text(type);
 }
 
-QVariant TGaugeAccessible::currentValue() const
+QVariant GaugeAccessible::currentValue() const
 {
     return gauge()->Progress();
 }
 
-QVariant TGaugeAccessible::maximumValue() const
+QVariant GaugeAccessible::maximumValue() const
 {
     return gauge()->maxValue();
 }
 
-QVariant TGaugeAccessible::minimumValue() const
+QVariant GaugeAccessible::minimumValue() const
 {
     return gauge()->minValue();
 }
 
-QVariant TGaugeAccessible::minimumStepSize() const
+QVariant GaugeAccessible::minimumStepSize() const
 {
     return 1;
 }
 
-const TGauge* TGaugeAccessible::gauge() const
+const TGauge* GaugeAccessible::gauge() const
 {
     return static_cast<const TGauge*>(widget());
 }

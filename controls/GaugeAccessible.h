@@ -7,10 +7,10 @@ class TGauge;
 
 // What a screen reader reads of a meter: its name and its value, as the
 // percentage it shows.
-class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+class GaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
-    explicit TGaugeAccessible(TGauge* gauge);
+    explicit GaugeAccessible(TGauge* gauge);
 
     // Registers the interface for every meter.
     static void install();

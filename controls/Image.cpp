@@ -9,7 +9,7 @@
 TImage::TImage(QWidget* parent) : QLabel(parent)
 {
     setAttribute(Qt::WA_NoMousePropagation);
-    TrackClicks(this);
+    trackClicks(this);
 }
 
 void TImage::setPixmap(const QPixmap& picture)
@@ -23,17 +23,17 @@ void TImage::setPixmap(const QPixmap& picture)
 
 void TImage::setPicture(const QString& path)
 {
-    setPixmap(QPixmap::fromImage(ReadPicture(path)));
+    setPixmap(QPixmap::fromImage(readPicture(path)));
     path_ = path;
 }
 
-QPixmap TImage::PictureFor(qreal ratio)
+QPixmap TImage::pictureFor(qreal ratio)
 {
     const QPixmap picture = pixmap();
     if (path_.isEmpty() || ratio == picture.devicePixelRatio())
         return picture;
     if (dense_.isNull() || ratio != dense_.devicePixelRatio())
-        dense_ = ReadPictureFor(path_, picture.deviceIndependentSize().toSize(), ratio);
+        dense_ = readPictureFor(path_, picture.deviceIndependentSize().toSize(), ratio);
     return dense_;
 }
 
@@ -45,5 +45,5 @@ void TImage::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     style()->drawItemPixmap(&painter, contentsRect(), static_cast<int>(alignment()),
-                            PictureFor(devicePixelRatio()));
+                            pictureFor(devicePixelRatio()));
 }

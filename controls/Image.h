@@ -25,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap PictureFor(qreal ratio);
+    QPixmap pictureFor(qreal ratio);
 
     bool autoSize_ = false;
     QString path_;

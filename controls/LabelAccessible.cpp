@@ -4,21 +4,20 @@
 #include "controls/Label.h"
 #include "controls/LiveToolTip.h"
 
-TLabelAccessible::TLabelAccessible(TLabel* label)
-    : QAccessibleWidget(label, QAccessible::StaticText)
+LabelAccessible::LabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText)
 {
 }
 
-void TLabelAccessible::install()
+void LabelAccessible::install()
 {
-    InstallAccessibleFactory<TLabel, TLabelAccessible>();
+    installAccessibleFactory<TLabel, LabelAccessible>();
 }
 
-QString TLabelAccessible::text(QAccessible::Text type) const
+QString LabelAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
         return static_cast<const TLabel*>(widget())->text();
-    if (type == QAccessible::Description && TLiveToolTip::has(widget()))
-        return TLiveToolTip::textOf(widget());
+    if (type == QAccessible::Description && LiveToolTip::has(widget()))
+        return LiveToolTip::textOf(widget());
     return QAccessibleWidget::text(type);
 }

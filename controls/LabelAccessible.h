@@ -6,10 +6,10 @@ class TLabel;
 
 // What a screen reader reads of a label: its text as the name and, for a
 // label with a live tooltip, the tooltip made as it is read as the description.
-class TLabelAccessible : public QAccessibleWidget
+class LabelAccessible : public QAccessibleWidget
 {
 public:
-    explicit TLabelAccessible(TLabel* label);
+    explicit LabelAccessible(TLabel* label);
 
     // Registers the interface for every label.
     static void install();

@@ -4,38 +4,38 @@
 #include <QToolTip>
 #include <QWidget>
 
-TLiveToolTip::TLiveToolTip(QWidget* control, std::function<QString()> text)
+LiveToolTip::LiveToolTip(QWidget* control, std::function<QString()> text)
     : QObject(control), text_(std::move(text))
 {
     control->installEventFilter(this);
     following_.setInterval(1000);
-    connect(&following_, &QTimer::timeout, this, &TLiveToolTip::follow);
+    connect(&following_, &QTimer::timeout, this, &LiveToolTip::follow);
 }
 
-void TLiveToolTip::install(QWidget* control, std::function<QString()> text)
+void LiveToolTip::install(QWidget* control, std::function<QString()> text)
 {
-    new TLiveToolTip(control, std::move(text));
+    new LiveToolTip(control, std::move(text));
     // A panel beside the user's work is seldom the active window.
     control->window()->setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
-bool TLiveToolTip::has(const QWidget* control)
+bool LiveToolTip::has(const QWidget* control)
 {
     return of(control) != nullptr;
 }
 
-QString TLiveToolTip::textOf(const QWidget* control)
+QString LiveToolTip::textOf(const QWidget* control)
 {
-    const TLiveToolTip* tip = of(control);
+    const LiveToolTip* tip = of(control);
     return tip ? tip->text_() : QString();
 }
 
-const TLiveToolTip* TLiveToolTip::of(const QWidget* control)
+const LiveToolTip* LiveToolTip::of(const QWidget* control)
 {
-    return control->findChild<const TLiveToolTip*>(QString(), Qt::FindDirectChildrenOnly);
+    return control->findChild<const LiveToolTip*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-bool TLiveToolTip::eventFilter(QObject*, QEvent* event)
+bool LiveToolTip::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return false;
@@ -51,13 +51,13 @@ bool TLiveToolTip::eventFilter(QObject*, QEvent* event)
     return true;
 }
 
-void TLiveToolTip::show(const QString& text)
+void LiveToolTip::show(const QString& text)
 {
     shown_ = text;
     QToolTip::showText(at_, text, static_cast<QWidget*>(parent()));
 }
 
-void TLiveToolTip::follow()
+void LiveToolTip::follow()
 {
     if (!QToolTip::isVisible() || QToolTip::text() != shown_) {
         following_.stop();

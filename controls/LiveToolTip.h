@@ -12,7 +12,7 @@ class QWidget;
 // screen reader reading the control's description: a control that changes
 // every second pays nothing for it. A tip that stays up follows its text once
 // a second (a date across midnight, the memory figures).
-class TLiveToolTip : public QObject
+class LiveToolTip : public QObject
 {
     Q_OBJECT
 
@@ -27,8 +27,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TLiveToolTip(QWidget* control, std::function<QString()> text);
-    static const TLiveToolTip* of(const QWidget* control);
+    LiveToolTip(QWidget* control, std::function<QString()> text);
+    static const LiveToolTip* of(const QWidget* control);
     void show(const QString& text);
     void follow();
 

@@ -7,7 +7,7 @@
 namespace {
 
 // The ratio a rendering's name gives ("badge@1.5x.png": 1.5), or 0.
-qreal RatioOf(const QFileInfo& rendering)
+qreal ratioOf(const QFileInfo& rendering)
 {
     const QString name = rendering.completeBaseName();
     const qsizetype at = name.lastIndexOf(u'@');
@@ -18,7 +18,7 @@ qreal RatioOf(const QFileInfo& rendering)
 
 // The least dense rendering that is dense enough loses least when made smaller;
 // without one, the densest comes closest.
-bool ServesBetter(qreal candidate, qreal chosen, qreal ratio)
+bool servesBetter(qreal candidate, qreal chosen, qreal ratio)
 {
     const bool enough = candidate >= ratio;
     if (enough != (chosen >= ratio))
@@ -28,27 +28,27 @@ bool ServesBetter(qreal candidate, qreal chosen, qreal ratio)
 
 } // namespace
 
-QImage ReadPicture(const QString& path)
+QImage readPicture(const QString& path)
 {
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
 
-QPixmap ReadPictureFor(const QString& path, QSize size, qreal ratio)
+QPixmap readPictureFor(const QString& path, QSize size, qreal ratio)
 {
     const QFileInfo file(path);
     QString chosen = path;
     qreal chosenRatio = 1;
     const QStringList renderings{file.completeBaseName() + QStringLiteral("@*x.png")};
     for (const QFileInfo& rendering : QDir(file.path()).entryInfoList(renderings, QDir::Files)) {
-        const qreal renderingRatio = RatioOf(rendering);
-        if (renderingRatio > 0 && ServesBetter(renderingRatio, chosenRatio, ratio)) {
+        const qreal renderingRatio = ratioOf(rendering);
+        if (renderingRatio > 0 && servesBetter(renderingRatio, chosenRatio, ratio)) {
             chosen = rendering.filePath();
             chosenRatio = renderingRatio;
         }
     }
-    QImage picture = ReadPicture(chosen);
+    QImage picture = readPicture(chosen);
     const QSize devicePixels(qRound(size.width() * ratio), qRound(size.height() * ratio));
     if (picture.size() != devicePixels)
         picture = picture.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

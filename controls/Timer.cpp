@@ -25,11 +25,11 @@ void TTimer::tick()
 {
     // Scheduled before the handler runs, so that ticks go on while it shows a
     // modal box, and a handler that disables the timer has the last word.
-    timer_.start(NextTickDelay(interval_, GetTime()));
+    timer_.start(nextTickDelay(interval_, GetTime()));
     emit Timer();
 }
 
-int NextTickDelay(int interval, const TTimeOfDay& now)
+int nextTickDelay(int interval, const TimeOfDay& now)
 {
     const int sinceMidnight = ((now.Hour * 60 + now.Min) * 60 + now.Sec) * 1000 + now.Msec;
     return interval - sinceMidnight % interval;

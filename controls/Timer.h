@@ -31,4 +31,4 @@ private:
 
 // Milliseconds from `now` to the next whole multiple of `interval`, counted from
 // midnight.
-int NextTickDelay(int interval, const TTimeOfDay& now);
+int nextTickDelay(int interval, const TimeOfDay& now);

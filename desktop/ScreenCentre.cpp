@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-QPoint CentredClientPosition(const QSize& client, const QMargins& frame, const QRect& screen)
+QPoint centredClientPosition(const QSize& client, const QMargins& frame, const QRect& screen)
 {
     const QSize outer = client.grownBy(frame);
     const QPoint frameAt(screen.x() + std::max(0, (screen.width() - outer.width()) / 2),

@@ -7,4 +7,4 @@
 
 // Where a client area of `client` size goes so that its outer size, with
 // `frame` round it, is centred on `screen`, at least at the screen's corner.
-QPoint CentredClientPosition(const QSize& client, const QMargins& frame, const QRect& screen);
+QPoint centredClientPosition(const QSize& client, const QMargins& frame, const QRect& screen);

@@ -10,7 +10,7 @@ namespace {
 // Of the one instance; a signal handler may read only a variable of this type.
 volatile sig_atomic_t writeEnd = -1;
 
-void Notify(int)
+void notify(int)
 {
     // Only async-signal-safe calls here; a full pipe already holds a wake-up.
     const int savedErrno = errno;
@@ -21,16 +21,16 @@ void Notify(int)
 
 } // namespace
 
-TTerminationSignals::TTerminationSignals()
+TerminationSignals::TerminationSignals()
 {
     if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     writeEnd = pipe_[1];
     notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TTerminationSignals::Drain);
+    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::drain);
 
     struct sigaction action = {};
-    action.sa_handler = Notify;
+    action.sa_handler = notify;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (std::size_t index = 0; index < std::size(Handled); ++index) {
@@ -42,7 +42,7 @@ TTerminationSignals::TTerminationSignals()
     }
 }
 
-TTerminationSignals::~TTerminationSignals()
+TerminationSignals::~TerminationSignals()
 {
     if (!notifier_)
         return;
@@ -55,10 +55,10 @@ TTerminationSignals::~TTerminationSignals()
     close(pipe_[1]);
 }
 
-void TTerminationSignals::Drain()
+void TerminationSignals::drain()
 {
     char bytes[64];
     while (read(pipe_[0], bytes, sizeof bytes) > 0) {
     }
-    emit Received();
+    emit received();
 }

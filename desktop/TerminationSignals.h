@@ -11,21 +11,21 @@ class QSocketNotifier;
 // its close box does. The handler itself only writes a byte to a pipe; the
 // event loop reads it. A signal ignored when the program started (nohup)
 // stays ignored. Only one may exist at a time.
-class TTerminationSignals : public QObject
+class TerminationSignals : public QObject
 {
     Q_OBJECT
 
 public:
-    TTerminationSignals();
-    ~TTerminationSignals() override;
-    TTerminationSignals(const TTerminationSignals&) = delete;
-    TTerminationSignals& operator=(const TTerminationSignals&) = delete;
+    TerminationSignals();
+    ~TerminationSignals() override;
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
 
 signals:
-    void Received();
+    void received();
 
 private:
-    void Drain();
+    void drain();
 
     static constexpr int Handled[] = {SIGTERM, SIGINT, SIGHUP};
 

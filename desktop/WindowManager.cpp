@@ -13,12 +13,12 @@ namespace {
 
 template <typename Reply> using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
 
-xcb_intern_atom_cookie_t InternAtom(xcb_connection_t* connection, std::string_view name)
+xcb_intern_atom_cookie_t internAtom(xcb_connection_t* connection, std::string_view name)
 {
     return xcb_intern_atom(connection, true, static_cast<std::uint16_t>(name.size()), name.data());
 }
 
-xcb_atom_t AtomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
+xcb_atom_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
 {
     const XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
@@ -27,17 +27,17 @@ xcb_atom_t AtomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
 
 } // namespace
 
-bool WindowManagerTiles()
+bool windowManagerTiles()
 {
     // The offscreen platform offers the interface without a connection.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return false;
-    const auto supportedCookie = InternAtom(connection, "_NET_SUPPORTED");
-    const auto aboveCookie = InternAtom(connection, "_NET_WM_STATE_ABOVE");
-    const xcb_atom_t supported = AtomOf(connection, supportedCookie);
-    const xcb_atom_t above = AtomOf(connection, aboveCookie);
+    const auto supportedCookie = internAtom(connection, "_NET_SUPPORTED");
+    const auto aboveCookie = internAtom(connection, "_NET_WM_STATE_ABOVE");
+    const xcb_atom_t supported = atomOf(connection, supportedCookie);
+    const xcb_atom_t above = atomOf(connection, aboveCookie);
     if (supported == XCB_ATOM_NONE)
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -54,7 +54,7 @@ bool WindowManagerTiles()
     return above == XCB_ATOM_NONE || std::find(atoms, end, above) == end;
 }
 
-QMargins FrameMargins(const QWidget* window)
+QMargins frameMargins(const QWidget* window)
 {
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();

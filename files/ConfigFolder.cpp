@@ -13,14 +13,14 @@
 namespace {
 
 // Relative folders from the environment would depend on the working folder.
-std::optional<QString> AbsoluteFolder(const QByteArray& path)
+std::optional<QString> absoluteFolder(const QByteArray& path)
 {
     if (!path.startsWith('/'))
         return std::nullopt;
     return QFile::decodeName(path);
 }
 
-QByteArray PasswordDatabaseHome()
+QByteArray passwordDatabaseHome()
 {
     std::vector<char> buffer(1024);
     passwd entry = {};
@@ -31,25 +31,25 @@ QByteArray PasswordDatabaseHome()
     return error == 0 && found ? QByteArray(found->pw_dir) : QByteArray();
 }
 
-std::optional<QString> HomeFolder()
+std::optional<QString> homeFolder()
 {
-    if (const auto home = AbsoluteFolder(qgetenv("HOME")))
+    if (const auto home = absoluteFolder(qgetenv("HOME")))
         return home;
-    return AbsoluteFolder(PasswordDatabaseHome());
+    return absoluteFolder(passwordDatabaseHome());
 }
 
 } // namespace
 
-std::optional<QString> UserConfigFolder()
+std::optional<QString> userConfigFolder()
 {
-    if (const auto configHome = AbsoluteFolder(qgetenv("XDG_CONFIG_HOME")))
+    if (const auto configHome = absoluteFolder(qgetenv("XDG_CONFIG_HOME")))
         return configHome;
-    if (const auto home = HomeFolder())
+    if (const auto home = homeFolder())
         return QDir(*home).filePath(QStringLiteral(".config"));
     return std::nullopt;
 }
 
-bool MakeUserFolder(const QString& path)
+bool makeUserFolder(const QString& path)
 {
     QStringList missing;
     for (QString folder = QDir::cleanPath(path); !QFileInfo::exists(folder);

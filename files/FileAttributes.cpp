@@ -13,7 +13,7 @@ namespace {
 
 // What a call that fills a buffer gives: asked for the size first, and again
 // when what it gives grew in between. Nothing when the call fails.
-template <typename Fill> std::optional<QByteArray> Filled(Fill fill)
+template <typename Fill> std::optional<QByteArray> filled(Fill fill)
 {
     for (;;) {
         const ssize_t size = fill(nullptr, 0);
@@ -29,16 +29,16 @@ template <typename Fill> std::optional<QByteArray> Filled(Fill fill)
 }
 
 // The ACL is the attribute system.posix_acl_access, so it comes along.
-void CopyExtendedAttributes(const char* from, int to)
+void copyExtendedAttributes(const char* from, int to)
 {
     const std::optional<QByteArray> names =
-        Filled([from](char* list, size_t size) { return listxattr(from, list, size); });
+        filled([from](char* list, size_t size) { return listxattr(from, list, size); });
     if (!names)
         return;
     for (const QByteArray& name : names->split('\0')) {
         if (name.isEmpty())
             continue;
-        const std::optional<QByteArray> value = Filled([from, &name](char* buffer, size_t size) {
+        const std::optional<QByteArray> value = filled([from, &name](char* buffer, size_t size) {
             return getxattr(from, name.constData(), buffer, size);
         });
         if (value)
@@ -49,7 +49,7 @@ void CopyExtendedAttributes(const char* from, int to)
 
 } // namespace
 
-void CopyOwnerAndAttributes(const QString& from, int to)
+void copyOwnerAndAttributes(const QString& from, int to)
 {
     const QByteArray name = QFile::encodeName(from);
     struct stat source = {};
@@ -58,5 +58,5 @@ void CopyOwnerAndAttributes(const QString& from, int to)
     // A user who may not give the file's owner may still give its group.
     if (fchown(to, source.st_uid, source.st_gid) != 0)
         std::ignore = fchown(to, static_cast<uid_t>(-1), source.st_gid);
-    CopyExtendedAttributes(name.constData(), to);
+    copyExtendedAttributes(name.constData(), to);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool HasHardLinks(const QString& path)
+bool hasHardLinks(const QString& path)
 {
     struct stat status = {};
     return stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_nlink > 1;
@@ -18,12 +18,12 @@ bool HasHardLinks(const QString& path)
 
 // Writes a temporary file beside the old one, flushes it to disk and renames it
 // over the old one, so a crash or a full disk leaves the old file as it was.
-bool ReplaceAtomically(const QString& path, const QByteArray& contents)
+bool replaceAtomically(const QString& path, const QByteArray& contents)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    CopyOwnerAndAttributes(path, file.handle());
+    copyOwnerAndAttributes(path, file.handle());
     // QSaveFile misses errors that only show when its buffer is flushed, and
     // ignores those of the sync; some file systems report a full disk there.
     // Dropping the temporary file without commit leaves the old one in place.
@@ -35,7 +35,7 @@ bool ReplaceAtomically(const QString& path, const QByteArray& contents)
 // A rename would split the file from its other names, so the file itself is
 // overwritten. Reserving the room first makes a full disk refuse the write
 // before any byte changes.
-bool WriteInPlace(const QString& path, const QByteArray& contents)
+bool writeInPlace(const QString& path, const QByteArray& contents)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
@@ -52,7 +52,7 @@ bool WriteInPlace(const QString& path, const QByteArray& contents)
 
 } // namespace
 
-bool RewriteFile(const QString& path, const QByteArray& contents)
+bool rewriteFile(const QString& path, const QByteArray& contents)
 {
-    return HasHardLinks(path) ? WriteInPlace(path, contents) : ReplaceAtomically(path, contents);
+    return hasHardLinks(path) ? writeInPlace(path, contents) : replaceAtomically(path, contents);
 }

@@ -10,4 +10,4 @@
 // links is written in place, so that every name sees the change: its room is
 // reserved first, and without room it stays as it was, but a crash in the
 // middle of that write can leave it partly written. False when not written.
-bool RewriteFile(const QString& path, const QByteArray& contents);
+bool rewriteFile(const QString& path, const QByteArray& contents);

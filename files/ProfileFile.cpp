@@ -14,21 +14,21 @@ namespace {
 constexpr qsizetype MaxNameLength = 127;
 
 // Nothing when the user has no settings folder.
-std::optional<QString> ProfilePath(const QString& fileName)
+std::optional<QString> profilePath(const QString& fileName)
 {
-    const std::optional<QString> folder = UserConfigFolder();
+    const std::optional<QString> folder = userConfigFolder();
     if (!folder)
         return std::nullopt;
     return QDir(*folder).filePath(fileName);
 }
 
-QByteArrayView Cut(QByteArrayView name)
+QByteArrayView cutName(QByteArrayView name)
 {
     return name.first(std::min(name.size(), MaxNameLength));
 }
 
 // The file's bytes, empty when there is no file; nothing when it cannot be read.
-std::optional<QByteArray> ReadContents(const QString& path)
+std::optional<QByteArray> readContents(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
@@ -43,7 +43,7 @@ std::optional<QByteArray> ReadContents(const QString& path)
 
 // A file without its owner's write permission is read-only for everyone, root
 // included, as a read-only file is on Windows.
-bool MayReplace(const QString& path)
+bool mayReplace(const QString& path)
 {
     const QFileInfo file(path);
     return !file.exists() ||
@@ -51,10 +51,10 @@ bool MayReplace(const QString& path)
 }
 
 // A file the user may not write is refused before anything is made.
-bool Replace(const QString& path, const QByteArray& contents)
+bool replaceFile(const QString& path, const QByteArray& contents)
 {
-    return MayReplace(path) && MakeUserFolder(QFileInfo(path).absolutePath()) &&
-           RewriteFile(path, contents);
+    return mayReplace(path) && makeUserFolder(QFileInfo(path).absolutePath()) &&
+           rewriteFile(path, contents);
 }
 
 } // namespace
@@ -63,23 +63,23 @@ QByteArray GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
                                    QByteArrayView defaultValue, qsizetype maxLength,
                                    const QString& fileName)
 {
-    const std::optional<QString> path = ProfilePath(fileName);
-    const std::optional<QByteArray> contents = path ? ReadContents(*path) : std::nullopt;
+    const std::optional<QString> path = profilePath(fileName);
+    const std::optional<QByteArray> contents = path ? readContents(*path) : std::nullopt;
     std::optional<QByteArray> value;
     if (contents)
-        value = ProfileText(*contents).Value(Cut(section), Cut(key));
+        value = ProfileText(*contents).value(cutName(section), cutName(key));
     return value.value_or(defaultValue.toByteArray()).left(maxLength);
 }
 
 bool WritePrivateProfileString(QByteArrayView section, QByteArrayView key, QByteArrayView value,
                                const QString& fileName)
 {
-    const std::optional<QString> path = ProfilePath(fileName);
-    const std::optional<QByteArray> contents = path ? ReadContents(*path) : std::nullopt;
+    const std::optional<QString> path = profilePath(fileName);
+    const std::optional<QByteArray> contents = path ? readContents(*path) : std::nullopt;
     if (!contents)
         return false;
     ProfileText profile(*contents);
-    if (!profile.SetValue(Cut(section), Cut(key), value))
+    if (!profile.setValue(cutName(section), cutName(key), value))
         return true;
-    return Replace(*path, profile.Contents());
+    return replaceFile(*path, profile.contents());
 }

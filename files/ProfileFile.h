@@ -5,7 +5,7 @@
 #include <QString>
 
 // Profile ("INI") files with the Windows semantics. A file name without a
-// folder names a file in the user's settings folder (UserConfigFolder); without
+// folder names a file in the user's settings folder (userConfigFolder); without
 // one, reads give the default and writes fail. Section and key names are cut to
 // 127 characters.
 
@@ -16,7 +16,7 @@ QByteArray GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
                                    const QString& fileName);
 
 // Gives the key the value, creating the file and its folder when missing. The
-// file is written as RewriteFile writes it: replaced as a whole or not at all,
+// file is written as rewriteFile writes it: replaced as a whole or not at all,
 // or in place when it has several hard links. A file the user may not write is
 // left alone, and so is a file of one link in a folder the user may not write.
 // Returns false when the file was not written.

@@ -5,26 +5,26 @@ namespace {
 // Some editors begin a UTF-8 file with it; it belongs to no line and is kept.
 constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlank(char c)
+bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\x1a';
 }
 
-QByteArrayView Trimmed(QByteArrayView text)
+QByteArrayView trimmed(QByteArrayView text)
 {
-    while (!text.isEmpty() && IsBlank(text.front()))
+    while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);
-    while (!text.isEmpty() && IsBlank(text.back()))
+    while (!text.isEmpty() && isBlank(text.back()))
         text.chop(1);
     return text;
 }
 
-bool SameName(QByteArrayView a, QByteArrayView b)
+bool sameName(QByteArrayView a, QByteArrayView b)
 {
-    return Trimmed(a).compare(Trimmed(b), Qt::CaseInsensitive) == 0;
+    return trimmed(a).compare(trimmed(b), Qt::CaseInsensitive) == 0;
 }
 
-QByteArrayView Unquoted(QByteArrayView value)
+QByteArrayView unquoted(QByteArrayView value)
 {
     const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                         value.back() == value.front();
@@ -40,19 +40,19 @@ struct Line
     qsizetype next;
 };
 
-Line LineAt(QByteArrayView text, qsizetype start)
+Line lineAt(QByteArrayView text, qsizetype start)
 {
     const qsizetype feed = text.indexOf('\n', start);
     Line line{start, feed < 0 ? text.size() : feed, feed < 0 ? text.size() : feed + 1};
-    while (line.begin < line.end && IsBlank(text[line.begin]))
+    while (line.begin < line.end && isBlank(text[line.begin]))
         ++line.begin;
-    while (line.end > line.begin && IsBlank(text[line.end - 1]))
+    while (line.end > line.begin && isBlank(text[line.end - 1]))
         --line.end;
     return line;
 }
 
 // The name of a section header "[name]"; nothing for other lines.
-std::optional<QByteArrayView> HeaderName(QByteArrayView content)
+std::optional<QByteArrayView> headerName(QByteArrayView content)
 {
     const qsizetype close = content.indexOf(']');
     if (!content.startsWith('[') || close < 0)
@@ -60,16 +60,16 @@ std::optional<QByteArrayView> HeaderName(QByteArrayView content)
     return content.sliced(1, close - 1);
 }
 
-bool EndsWithBlankLine(QByteArrayView text)
+bool endsWithBlankLine(QByteArrayView text)
 {
     const QByteArrayView rest = text.endsWith('\n') ? text.chopped(1) : text;
     // Qt 6.8's lastIndexOf(char) reads the byte after an empty view.
-    return rest.isEmpty() || Trimmed(rest.sliced(rest.lastIndexOf('\n') + 1)).isEmpty();
+    return rest.isEmpty() || trimmed(rest.sliced(rest.lastIndexOf('\n') + 1)).isEmpty();
 }
 
-QByteArray KeyLine(QByteArrayView key, QByteArrayView value)
+QByteArray keyLine(QByteArrayView key, QByteArrayView value)
 {
-    return Trimmed(key).toByteArray().append('=').append(value);
+    return trimmed(key).toByteArray().append('=').append(value);
 }
 
 } // namespace
@@ -88,19 +88,19 @@ struct ProfileText::Location
     std::optional<Span> value;
 };
 
-ProfileText::Location ProfileText::Find(QByteArrayView section, QByteArrayView key) const
+ProfileText::Location ProfileText::find(QByteArrayView section, QByteArrayView key) const
 {
     Location found;
     const QByteArrayView text(contents_);
-    for (qsizetype start = BodyStart(); start < text.size();) {
-        const Line line = LineAt(text, start);
+    for (qsizetype start = bodyStart(); start < text.size();) {
+        const Line line = lineAt(text, start);
         start = line.next;
         const QByteArrayView content = text.sliced(line.begin, line.end - line.begin);
-        if (const auto name = HeaderName(content)) {
+        if (const auto name = headerName(content)) {
             // Later sections of the same name are never read or written.
             if (found.sectionFound)
                 break;
-            found.sectionFound = SameName(*name, section);
+            found.sectionFound = sameName(*name, section);
             found.keyInsert = line.next;
             continue;
         }
@@ -108,9 +108,9 @@ ProfileText::Location ProfileText::Find(QByteArrayView section, QByteArrayView k
         if (!found.sectionFound || content.startsWith(';') || equals < 0)
             continue;
         found.keyInsert = line.next;
-        if (SameName(content.first(equals), key)) {
+        if (sameName(content.first(equals), key)) {
             qsizetype valueBegin = line.begin + equals + 1;
-            while (valueBegin < line.end && IsBlank(text[valueBegin]))
+            while (valueBegin < line.end && isBlank(text[valueBegin]))
                 ++valueBegin;
             found.value = Location::Span{valueBegin, line.end};
             break;
@@ -119,54 +119,54 @@ ProfileText::Location ProfileText::Find(QByteArrayView section, QByteArrayView k
     return found;
 }
 
-std::optional<QByteArray> ProfileText::Value(QByteArrayView section, QByteArrayView key) const
+std::optional<QByteArray> ProfileText::value(QByteArrayView section, QByteArrayView key) const
 {
-    const Location found = Find(section, key);
+    const Location found = find(section, key);
     if (!found.value)
         return std::nullopt;
     const auto [begin, end] = *found.value;
-    return Unquoted(QByteArrayView(contents_).sliced(begin, end - begin)).toByteArray();
+    return unquoted(QByteArrayView(contents_).sliced(begin, end - begin)).toByteArray();
 }
 
-bool ProfileText::SetValue(QByteArrayView section, QByteArrayView key, QByteArrayView value)
+bool ProfileText::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
-    const Location found = Find(section, key);
+    const Location found = find(section, key);
     // Taken from the file as found: a line added first must not change it for the next.
-    const QByteArray lineEnd = LineEnd();
+    const QByteArray ending = lineEnd();
     if (found.value) {
         const auto [begin, end] = *found.value;
-        if (Unquoted(QByteArrayView(contents_).sliced(begin, end - begin)) == value)
+        if (unquoted(QByteArrayView(contents_).sliced(begin, end - begin)) == value)
             return false;
         contents_.replace(begin, end - begin, value);
     } else if (found.sectionFound) {
-        InsertLine(found.keyInsert, KeyLine(key, value), lineEnd);
+        insertLine(found.keyInsert, keyLine(key, value), ending);
     } else {
-        if (!EndsWithBlankLine(QByteArrayView(contents_).sliced(BodyStart())))
-            InsertLine(contents_.size(), {}, lineEnd);
-        InsertLine(contents_.size(), Trimmed(section).toByteArray().prepend('[').append(']'),
-                   lineEnd);
-        InsertLine(contents_.size(), KeyLine(key, value), lineEnd);
+        if (!endsWithBlankLine(QByteArrayView(contents_).sliced(bodyStart())))
+            insertLine(contents_.size(), {}, ending);
+        insertLine(contents_.size(), trimmed(section).toByteArray().prepend('[').append(']'),
+                   ending);
+        insertLine(contents_.size(), keyLine(key, value), ending);
     }
     return true;
 }
 
-void ProfileText::InsertLine(qsizetype at, const QByteArray& line, const QByteArray& lineEnd)
+void ProfileText::insertLine(qsizetype at, const QByteArray& line, const QByteArray& ending)
 {
     QByteArray inserted;
     // The last line of the file may have no line end of its own.
-    if (at > BodyStart() && contents_[at - 1] != '\n')
-        inserted += lineEnd;
+    if (at > bodyStart() && contents_[at - 1] != '\n')
+        inserted += ending;
     inserted += line;
-    inserted += lineEnd;
+    inserted += ending;
     contents_.insert(at, inserted);
 }
 
-qsizetype ProfileText::BodyStart() const
+qsizetype ProfileText::bodyStart() const
 {
     return contents_.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
 }
 
-QByteArray ProfileText::LineEnd() const
+QByteArray ProfileText::lineEnd() const
 {
     const qsizetype feed = contents_.indexOf('\n');
     return feed > 0 && contents_[feed - 1] == '\r' ? QByteArrayLiteral("\r\n")

@@ -14,20 +14,20 @@ public:
 
     // The value of the first matching key in the first matching section,
     // without surrounding quotes; nothing when either is missing.
-    std::optional<QByteArray> Value(QByteArrayView section, QByteArrayView key) const;
+    std::optional<QByteArray> value(QByteArrayView section, QByteArrayView key) const;
 
     // Gives the key this value; false when it already has it.
-    bool SetValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
+    bool setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
 
-    const QByteArray& Contents() const { return contents_; }
+    const QByteArray& contents() const { return contents_; }
 
 private:
     struct Location;
-    Location Find(QByteArrayView section, QByteArrayView key) const;
-    void InsertLine(qsizetype at, const QByteArray& line, const QByteArray& lineEnd);
+    Location find(QByteArrayView section, QByteArrayView key) const;
+    void insertLine(qsizetype at, const QByteArray& line, const QByteArray& ending);
     // Where the first line starts: after the byte order mark, when there is one.
-    qsizetype BodyStart() const;
-    QByteArray LineEnd() const;
+    qsizetype bodyStart() const;
+    QByteArray lineEnd() const;
 
     QByteArray contents_;
 };

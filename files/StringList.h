@@ -15,7 +15,7 @@ public:
     // The most entries a list can hold.
     static constexpr int MaxListSize = 16368;
 
-    // Replaces the entries by the lines of the file (see TTextFileReader); more
+    // Replaces the entries by the lines of the file (see TextFileReader); more
     // than MaxListSize lines raise "Listenindex außerhalb des zulässigen Bereichs".
     void LoadFromFile(const QByteArray& FileName);
 

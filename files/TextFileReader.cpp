@@ -12,44 +12,44 @@
 namespace {
 constexpr qsizetype ChunkSize = 64 * 1024;
 
-Exception CannotOpen(const QByteArray& FileName)
+Exception cannotOpen(const QByteArray& fileName)
 {
-    return Exception::CreateFmt(u"Kann Datei %s nicht öffnen", QFile::decodeName(FileName));
+    return Exception::CreateFmt(u"Kann Datei %s nicht öffnen", QFile::decodeName(fileName));
 }
 
-Exception LineTooLong()
+Exception lineTooLong()
 {
     return Exception(QStringLiteral("Zeile zu lang"));
 }
 } // namespace
 
-TTextFileReader::TTextFileReader(const QByteArray& FileName) : fileName_(FileName)
+TextFileReader::TextFileReader(const QByteArray& fileName) : fileName_(fileName)
 {
-    file_ = open(FileName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    file_ = open(fileName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file_ < 0)
-        throw CannotOpen(FileName);
+        throw cannotOpen(fileName);
     struct stat status = {};
     if (fstat(file_, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(file_);
-        throw CannotOpen(FileName);
+        throw cannotOpen(fileName);
     }
     size_ = status.st_size;
 }
 
-TTextFileReader::~TTextFileReader()
+TextFileReader::~TextFileReader()
 {
     close(file_);
 }
 
-bool TTextFileReader::ReadLine(QByteArrayView& Line)
+bool TextFileReader::readLine(QByteArrayView& line)
 {
     qsizetype end;
-    while ((end = NextLineEnd()) < 0 && !ended_) {
+    while ((end = nextLineEnd()) < 0 && !ended_) {
         // No line end yet: what is there is all line, but for a CR that may be half a CR LF.
         const bool maybeCrLf = !buffer_.isEmpty() && buffer_.back() == '\r';
         if (buffer_.size() - position_ - (maybeCrLf ? 1 : 0) >= LineBufferSize)
-            throw LineTooLong();
-        Fill();
+            throw lineTooLong();
+        fill();
     }
     if (end < 0) {
         if (position_ == buffer_.size())
@@ -60,15 +60,15 @@ bool TTextFileReader::ReadLine(QByteArrayView& Line)
     const qsizetype lineEndLength = end == buffer_.size() ? 0 : crLf ? 2 : 1;
     // Up to its LF, a CR LF line counts its CR.
     if (end - position_ + (crLf ? 1 : 0) >= LineBufferSize)
-        throw LineTooLong();
-    Line = QByteArrayView(buffer_.constData() + position_, end - position_);
+        throw lineTooLong();
+    line = QByteArrayView(buffer_.constData() + position_, end - position_);
     position_ = end + lineEndLength;
     return true;
 }
 
 // The end of the next line when it is known: a CR as the last byte read may still
 // be the first half of a CR LF.
-qsizetype TTextFileReader::NextLineEnd()
+qsizetype TextFileReader::nextLineEnd()
 {
     const char* const begin = buffer_.constData();
     const qsizetype size = buffer_.size();
@@ -86,7 +86,7 @@ qsizetype TTextFileReader::NextLineEnd()
     return nextLf_ < size ? nextLf_ : -1;
 }
 
-void TTextFileReader::Fill()
+void TextFileReader::fill()
 {
     buffer_.remove(0, position_);
     position_ = 0;
@@ -97,7 +97,7 @@ void TTextFileReader::Fill()
         length = read(file_, buffer_.data() + kept, ChunkSize);
     while (length < 0 && errno == EINTR);
     if (length < 0) // a file that cannot be read is one that cannot be opened
-        throw CannotOpen(fileName_);
+        throw cannotOpen(fileName_);
     buffer_.truncate(kept + length);
     ended_ = length == 0;
     nextLf_ = -1;

@@ -6,7 +6,7 @@
 // Reads a text file line by line: a line ends at CR LF, at a lone LF or at a lone
 // CR, and the first NUL or Ctrl-Z ends the text. Only a regular file is read, and
 // it is opened without blocking, so a pipe or a device never stalls the caller.
-class TTextFileReader
+class TextFileReader
 {
 public:
     // A line must fit in a buffer of this size up to its LF, a CR before the LF
@@ -14,21 +14,21 @@ public:
     static constexpr qsizetype LineBufferSize = 4096;
 
     // Raises "Kann Datei %s nicht öffnen" for a file that cannot be read.
-    explicit TTextFileReader(const QByteArray& FileName);
-    ~TTextFileReader();
-    TTextFileReader(const TTextFileReader&) = delete;
-    TTextFileReader& operator=(const TTextFileReader&) = delete;
+    explicit TextFileReader(const QByteArray& fileName);
+    ~TextFileReader();
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
 
     // The next line without its line end, valid until the next call; false after
     // the last one. A line of 4096 or more bytes up to its LF raises "Zeile zu lang".
-    bool ReadLine(QByteArrayView& Line);
+    bool readLine(QByteArrayView& line);
 
     // The file's size when it was opened.
-    qsizetype Size() const { return size_; }
+    qsizetype size() const { return size_; }
 
 private:
-    qsizetype NextLineEnd();
-    void Fill();
+    qsizetype nextLineEnd();
+    void fill();
 
     QByteArray fileName_;
     int file_;

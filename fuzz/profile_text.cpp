@@ -46,20 +46,20 @@ qsizetype TrailingBlanks(QByteArrayView text)
     return std::find_if(text.rbegin(), text.rend(), NotBlank) - text.rbegin();
 }
 
-QByteArray Trimmed(QByteArrayView text)
+QByteArray trimmed(QByteArrayView text)
 {
     const qsizetype lead = LeadingBlanks(text);
     return text.sliced(lead, text.size() - lead - TrailingBlanks(text.sliced(lead))).toByteArray();
 }
 
-bool SameName(QByteArrayView a, QByteArrayView b)
+bool sameName(QByteArrayView a, QByteArrayView b)
 {
-    return Trimmed(a).toLower() == Trimmed(b).toLower();
+    return trimmed(a).toLower() == trimmed(b).toLower();
 }
 
 // A value between a pair of the same quote, " or ', reads without the pair; a
 // lone quote is no pair.
-QByteArray Unquoted(const QByteArray& value)
+QByteArray unquoted(const QByteArray& value)
 {
     for (const char quote : {'"', '\''}) {
         if (value.size() > 1 && value.startsWith(quote) && value.endsWith(quote))
@@ -105,11 +105,11 @@ struct Profile
           crLf(contents.indexOf('\n') > 0 && contents[contents.indexOf('\n') - 1] == '\r')
     {
         for (qsizetype index = 0; index < lines.size(); ++index) {
-            const QByteArray content = Trimmed(lines[index].text);
+            const QByteArray content = trimmed(lines[index].text);
             if (content.startsWith('[') && content.contains(']')) {
                 if (header) // the first section of the name is the only one
                     break;
-                if (SameName(content.sliced(1, content.indexOf(']') - 1), section))
+                if (sameName(content.sliced(1, content.indexOf(']') - 1), section))
                     header = lastKey = index;
                 continue;
             }
@@ -117,7 +117,7 @@ struct Profile
             if (!header || content.startsWith(';') || equals < 0)
                 continue;
             lastKey = index;
-            if (SameName(content.first(equals), key)) {
+            if (sameName(content.first(equals), key)) {
                 keyLine = index;
                 break;
             }
@@ -127,20 +127,20 @@ struct Profile
     // The raw value of the key's line: after "=", without blanks around it.
     QByteArray RawValue() const
     {
-        const QByteArray content = Trimmed(lines[*keyLine].text);
-        return Trimmed(content.sliced(content.indexOf('=') + 1));
+        const QByteArray content = trimmed(lines[*keyLine].text);
+        return trimmed(content.sliced(content.indexOf('=') + 1));
     }
 
-    std::optional<QByteArray> Value() const
+    std::optional<QByteArray> value() const
     {
-        return keyLine ? std::optional(Unquoted(RawValue())) : std::nullopt;
+        return keyLine ? std::optional(unquoted(RawValue())) : std::nullopt;
     }
 
     void Write(QByteArrayView section, QByteArrayView key, const QByteArray& value)
     {
         const QByteArray lineEnd = crLf ? "\r" : "";
         if (keyLine) {
-            if (Unquoted(RawValue()) == value)
+            if (unquoted(RawValue()) == value)
                 return;
             QByteArray& text = lines[*keyLine].text;
             const qsizetype valueEnd = text.size() - TrailingBlanks(text);
@@ -150,18 +150,18 @@ struct Profile
         const qsizetype at = header ? lastKey + 1 : lines.size();
         if (at == lines.size() && !lines.isEmpty() && !lines.back().ended)
             lines.back() = {lines.back().text + lineEnd, true};
-        const Line keyLineText{Trimmed(key) + '=' + value + lineEnd, true};
+        const Line keyLineText{trimmed(key) + '=' + value + lineEnd, true};
         if (header) {
             lines.insert(at, keyLineText);
             return;
         }
-        if (!lines.isEmpty() && !Trimmed(lines.back().text).isEmpty())
+        if (!lines.isEmpty() && !trimmed(lines.back().text).isEmpty())
             lines.append({lineEnd, true});
-        lines.append({'[' + Trimmed(section) + ']' + lineEnd, true});
+        lines.append({'[' + trimmed(section) + ']' + lineEnd, true});
         lines.append(keyLineText);
     }
 
-    QByteArray Contents() const { return mark + Joined(lines); }
+    QByteArray contents() const { return mark + Joined(lines); }
 
     const QByteArray mark;
     QList<Line> lines;
@@ -177,12 +177,12 @@ bool IsName(const QByteArray& name)
         if (c < ' ' || c > '~' || c == '[' || c == ']' || c == '=' || c == '|')
             return false;
     }
-    return !Trimmed(name).isEmpty() && !Trimmed(name).startsWith(';');
+    return !trimmed(name).isEmpty() && !trimmed(name).startsWith(';');
 }
 
 bool IsValue(const QByteArray& value)
 {
-    return !value.contains('\n') && Trimmed(value) == value && Unquoted(value) == value;
+    return !value.contains('\n') && trimmed(value) == value && unquoted(value) == value;
 }
 
 [[noreturn]] void Fail(const char* what, const QByteArray& got, const QByteArray& expected)
@@ -207,18 +207,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ProfileText profile(contents);
     Profile expected(contents, section, key);
-    const auto read = profile.Value(section, key);
-    if (read != expected.Value())
-        Fail("read", read.value_or("<none>"), expected.Value().value_or("<none>"));
+    const auto read = profile.value(section, key);
+    if (read != expected.value())
+        Fail("read", read.value_or("<none>"), expected.value().value_or("<none>"));
 
-    const bool changed = profile.SetValue(section, key, value);
+    const bool changed = profile.setValue(section, key, value);
     expected.Write(section, key, value);
-    if (profile.Contents() != expected.Contents())
-        Fail("written", profile.Contents(), expected.Contents());
-    if (changed != (profile.Contents() != contents))
-        Fail(changed ? "written unchanged" : "changed, said unchanged", profile.Contents(),
+    if (profile.contents() != expected.contents())
+        Fail("written", profile.contents(), expected.contents());
+    if (changed != (profile.contents() != contents))
+        Fail(changed ? "written unchanged" : "changed, said unchanged", profile.contents(),
              contents);
-    if (profile.Value(section, key) != value)
-        Fail("read back", profile.Value(section, key).value_or("<none>"), value);
+    if (profile.value(section, key) != value)
+        Fail("read back", profile.value(section, key).value_or("<none>"), value);
     return 0;
 }

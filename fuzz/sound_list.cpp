@@ -13,7 +13,7 @@
 namespace {
 
 const QString IndexError = QStringLiteral("Listenindex außerhalb des zulässigen Bereichs");
-const QString LineTooLong = QStringLiteral("Zeile zu lang");
+const QString lineTooLong = QStringLiteral("Zeile zu lang");
 
 // The text ends at the first NUL or Ctrl-Z. A line ends at CR LF, LF or a lone
 // CR; a line end at the very end adds no entry. A line is too long when it
@@ -35,7 +35,7 @@ Loaded Expected(QByteArrayView text)
             ++end;
         const bool crLf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
         if (end - begin + (crLf ? 1 : 0) >= 4096)
-            return {{}, LineTooLong};
+            return {{}, lineTooLong};
         if (loaded.entries.size() == TStringList::MaxListSize)
             return {{}, IndexError};
         loaded.entries.append(text.sliced(begin, end - begin).toByteArray());
@@ -61,7 +61,7 @@ const QByteArray& FileName(const std::uint8_t* data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const Loaded loaded = Load(FileName(data, size));
+    const Loaded loaded = load(FileName(data, size));
     const Loaded expected =
         Expected(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     if (loaded != expected) {

@@ -27,13 +27,13 @@ TForm1::TForm1(QWidget* parent) : TForm(parent), Timer1(new TTimer(this))
     Timer1->SetInterval(1000);
     Timer1->SetEnabled(true);
 
-    Bind(Image1, &TImage::Click, this, &TForm1::Image1Click);
-    Bind(Timer1, &TTimer::Timer, this, &TForm1::Timer1Timer);
-    Bind(this, &TForm::Resize, this, &TForm1::FormResize);
-    Bind(this, &TForm::Click, this, &TForm1::Image1DblClick);
-    Bind(this, &TForm::Closing, this, &TForm1::FormClose);
-    TLiveToolTip::install(Label1, TodayText);
-    TLiveToolTip::install(Gauge1, MemoryAmountsText);
+    bindHandler(Image1, &TImage::Click, this, &TForm1::Image1Click);
+    bindHandler(Timer1, &TTimer::Timer, this, &TForm1::Timer1Timer);
+    bindHandler(this, &TForm::Resize, this, &TForm1::FormResize);
+    bindHandler(this, &TForm::Click, this, &TForm1::Image1DblClick);
+    bindHandler(this, &TForm::Closing, this, &TForm1::FormClose);
+    LiveToolTip::install(Label1, todayText);
+    LiveToolTip::install(Gauge1, memoryAmountsText);
 }
 
 void TForm1::FormCreate()
@@ -77,7 +77,7 @@ void TForm1::Image1DblClick()
 
 void TForm1::Timer1Timer()
 {
-    const TTimeOfDay now = GetTime();
+    const TimeOfDay now = GetTime();
     Label1->setText(TimeToStr(now));
 
     HeapInfo.dwSize = 12;

@@ -7,7 +7,7 @@
 TForm2::TForm2(QWidget* parent) : TForm(parent)
 {
     setupUi(this);
-    Bind(Button1, &TButton::clicked, this, &TForm2::Button1Click);
+    bindHandler(Button1, &TButton::clicked, this, &TForm2::Button1Click);
 }
 
 void TForm2::FormCreate()

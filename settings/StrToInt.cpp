@@ -5,7 +5,7 @@ namespace {
 constexpr std::uint64_t Int32Limit = std::uint64_t{1} << 31;
 constexpr std::uint64_t UInt32Max = 0xFFFFFFFF;
 
-int DigitValue(char digit, int base)
+int digitValue(char digit, int base)
 {
     int value = base;
     if (digit >= '0' && digit <= '9')
@@ -19,16 +19,16 @@ int DigitValue(char digit, int base)
 
 // The value of the digits, when there are some and it is at most `limit`;
 // leading zeros never count against it.
-std::optional<std::uint64_t> Digits(QByteArrayView digits, int base, std::uint64_t limit)
+std::optional<std::uint64_t> valueOfDigits(QByteArrayView digits, int base, std::uint64_t limit)
 {
     if (digits.isEmpty())
         return std::nullopt;
     std::uint64_t value = 0;
     for (const char digit : digits) {
-        const int digitValue = DigitValue(digit, base);
-        if (digitValue < 0)
+        const int figure = digitValue(digit, base);
+        if (figure < 0)
             return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digitValue);
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(figure);
         if (value > limit)
             return std::nullopt;
     }
@@ -46,13 +46,13 @@ std::optional<std::int32_t> StrToInt(QByteArrayView text)
         text = text.sliced(1);
 
     if (text.startsWith('$')) {
-        const auto value = Digits(text.sliced(1), 16, UInt32Max);
+        const auto value = valueOfDigits(text.sliced(1), 16, UInt32Max);
         if (!value)
             return std::nullopt;
         const auto bits = static_cast<std::uint32_t>(*value);
         return static_cast<std::int32_t>(negative ? 0u - bits : bits);
     }
-    const auto magnitude = Digits(text, 10, negative ? Int32Limit : Int32Limit - 1);
+    const auto magnitude = valueOfDigits(text, 10, negative ? Int32Limit : Int32Limit - 1);
     if (!magnitude)
         return std::nullopt;
     const auto signedMagnitude = static_cast<std::int64_t>(*magnitude);

@@ -2,12 +2,12 @@
 
 #include "system/RegionalFormats.h"
 
-QDate SystemDate()
+QDate systemDate()
 {
     return QDate::currentDate();
 }
 
-QString TodayText()
+QString todayText()
 {
-    return LongDateText(GetDate());
+    return longDateText(GetDate());
 }

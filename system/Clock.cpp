@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-TTimeOfDay SystemClock()
+TimeOfDay systemClock()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // A local time of day, as the system clock reports it.
-struct TTimeOfDay
+struct TimeOfDay
 {
     std::uint16_t Hour;
     std::uint16_t Min;
@@ -14,7 +14,7 @@ struct TTimeOfDay
 };
 
 // Reads the system clock.
-TTimeOfDay SystemClock();
+TimeOfDay systemClock();
 
 // Where the program reads the time of day; tests put in a clock of their own.
-inline TTimeOfDay (*GetTime)() = SystemClock;
+inline TimeOfDay (*GetTime)() = systemClock;

@@ -39,7 +39,7 @@ using Buffer = std::array<char, 16384>;
 
 // The figures file stays open from tick to tick: the kernel makes its text
 // afresh on every read from the start. Another path opens that one instead.
-struct TFiguresFile
+struct FiguresFile
 {
     std::string path;
     int descriptor = -1;
@@ -52,15 +52,15 @@ struct TFiguresFile
     }
 };
 
-TFiguresFile& FiguresFile()
+FiguresFile& figuresFile()
 {
-    static TFiguresFile file;
+    static FiguresFile file;
     return file;
 }
 
-std::string_view ReadFile(const char* path, Buffer& buffer)
+std::string_view readFile(const char* path, Buffer& buffer)
 {
-    TFiguresFile& file = FiguresFile();
+    FiguresFile& file = figuresFile();
     if (file.descriptor < 0 || file.path != path) {
         file.Close();
         file.path = path;
@@ -85,7 +85,7 @@ std::string_view ReadFile(const char* path, Buffer& buffer)
 }
 
 // The figure of a "Name:   123 kB" line, after its colon.
-std::optional<std::uint64_t> Figure(std::string_view text)
+std::optional<std::uint64_t> figureOf(std::string_view text)
 {
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     std::uint64_t figure = 0;
@@ -98,7 +98,7 @@ std::optional<std::uint64_t> Figure(std::string_view text)
 
 // The fields by name; the first line of a name with a figure counts, unknown
 // lines are skipped.
-Figures Parse(std::string_view text)
+Figures parse(std::string_view text)
 {
     Figures figures;
     for (std::size_t lineStart = 0; lineStart < text.size();) {
@@ -112,13 +112,13 @@ Figures Parse(std::string_view text)
             continue;
         std::optional<std::uint64_t>& figure = figures[name - FieldNames.begin()];
         if (!figure)
-            figure = Figure(line.substr(colon + 1));
+            figure = figureOf(line.substr(colon + 1));
     }
     return figures;
 }
 
 // part × 100 ÷ whole, truncated; empty when it does not fit the record.
-std::optional<std::uint16_t> Percent(std::uint64_t part, std::uint64_t whole)
+std::optional<std::uint16_t> percent(std::uint64_t part, std::uint64_t whole)
 {
     if (whole == 0)
         return std::nullopt;
@@ -129,7 +129,7 @@ std::optional<std::uint16_t> Percent(std::uint64_t part, std::uint64_t whole)
 }
 
 // In kB; empty also without MemTotal, the whole it is a part of.
-std::optional<std::uint64_t> AvailableMemory(const Figures& figures)
+std::optional<std::uint64_t> availableMemory(const Figures& figures)
 {
     if (!figures[MemTotal])
         return std::nullopt;
@@ -146,36 +146,36 @@ std::optional<std::uint64_t> AvailableMemory(const Figures& figures)
     return reclaimable - *figures[Shmem];
 }
 
-std::optional<std::uint16_t> AvailableMemoryPercent(const Figures& figures)
+std::optional<std::uint16_t> availableMemoryPercent(const Figures& figures)
 {
-    const std::optional<std::uint64_t> available = AvailableMemory(figures);
+    const std::optional<std::uint64_t> available = availableMemory(figures);
     if (!available)
         return std::nullopt;
-    return Percent(*available, *figures[MemTotal]);
+    return percent(*available, *figures[MemTotal]);
 }
 
-std::optional<std::uint16_t> FreeSwap(const Figures& figures)
+std::optional<std::uint16_t> freeSwap(const Figures& figures)
 {
     if (!figures[SwapTotal] || !figures[SwapFree])
         return std::nullopt;
     if (*figures[SwapTotal] == 0)
         return 100;
-    return Percent(*figures[SwapFree], *figures[SwapTotal]);
+    return percent(*figures[SwapFree], *figures[SwapTotal]);
 }
 
-Figures ReadFigures()
+Figures readFigures()
 {
     Buffer buffer;
-    return Parse(ReadFile(MemInfoPath, buffer));
+    return parse(readFile(memInfoPath, buffer));
 }
 
 } // namespace
 
 bool SystemHeapInfo(SYSHEAPINFO* info)
 {
-    const Figures figures = ReadFigures();
-    const std::optional<std::uint16_t> user = AvailableMemoryPercent(figures);
-    const std::optional<std::uint16_t> gdi = FreeSwap(figures);
+    const Figures figures = readFigures();
+    const std::optional<std::uint16_t> user = availableMemoryPercent(figures);
+    const std::optional<std::uint16_t> gdi = freeSwap(figures);
     if (!user || !gdi)
         return false;
     info->wUserFreePercent = *user;
@@ -183,10 +183,10 @@ bool SystemHeapInfo(SYSHEAPINFO* info)
     return true;
 }
 
-bool SystemMemoryAmounts(TMemoryAmounts* amounts)
+bool systemMemoryAmounts(MemoryAmounts* amounts)
 {
-    const Figures figures = ReadFigures();
-    const std::optional<std::uint64_t> available = AvailableMemory(figures);
+    const Figures figures = readFigures();
+    const std::optional<std::uint64_t> available = availableMemory(figures);
     if (!available || !figures[SwapTotal] || !figures[SwapFree])
         return false;
     *amounts = {*available, *figures[MemTotal], *figures[SwapFree], *figures[SwapTotal]};

@@ -19,16 +19,16 @@ static_assert(sizeof(SYSHEAPINFO) == 12);
 bool SystemHeapInfo(SYSHEAPINFO* info);
 
 // The figures behind the two percentages, in KiB, as the kernel reports them.
-struct TMemoryAmounts
+struct MemoryAmounts
 {
-    std::uint64_t AvailableMemory;
-    std::uint64_t TotalMemory;
-    std::uint64_t FreeSwap;
-    std::uint64_t TotalSwap; // 0 without swap
+    std::uint64_t availableMemory;
+    std::uint64_t totalMemory;
+    std::uint64_t freeSwap;
+    std::uint64_t totalSwap; // 0 without swap
 };
 
 // Reads the same figures as SystemHeapInfo; false when they cannot be read.
-bool SystemMemoryAmounts(TMemoryAmounts* amounts);
+bool systemMemoryAmounts(MemoryAmounts* amounts);
 
 // Where the kernel's memory figures are read; tests point it at files of their own.
-inline const char* MemInfoPath = "/proc/meminfo";
+inline const char* memInfoPath = "/proc/meminfo";

@@ -11,10 +11,10 @@ void setSoundApplicationName(const QByteArray& name)
     soundApplicationName = name;
 }
 
-void SystemSound(const char* name, unsigned flags)
+void systemSound(const char* name, unsigned flags)
 {
     Q_ASSERT(flags == SND_ASYNC);
     // Made on first use; at the program's end it stops the sound and joins its worker.
-    static TSoundPlayer player(soundApplicationName);
-    player.Play(name);
+    static SoundPlayer player(soundApplicationName);
+    player.play(name);
 }

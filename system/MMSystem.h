@@ -13,7 +13,7 @@ void setSoundApplicationName(const QByteArray& name);
 // of the desktop's sound theme; a name that plays nothing gives the default
 // sound. The sound still playing from the previous call stops. Without a sound
 // server nothing plays. SND_ASYNC is the one way of playing there is.
-void SystemSound(const char* name, unsigned flags);
+void systemSound(const char* name, unsigned flags);
 
 // Where the program hands its sounds over; tests put in a player of their own.
-inline void (*sndPlaySound)(const char* name, unsigned flags) = SystemSound;
+inline void (*sndPlaySound)(const char* name, unsigned flags) = systemSound;

@@ -9,15 +9,15 @@ namespace {
 
 constexpr std::array<QStringView, 6> BinaryUnits = {u"KiB", u"MiB", u"GiB", u"TiB", u"PiB", u"EiB"};
 
-QString FreeOfTotal(const QLocale& numbers, std::uint64_t free, std::uint64_t total)
+QString freeOfTotal(const QLocale& numbers, std::uint64_t free, std::uint64_t total)
 {
     return QStringLiteral("%1 von %2 frei")
-        .arg(FormatBinaryAmount(numbers, free), FormatBinaryAmount(numbers, total));
+        .arg(formatBinaryAmount(numbers, free), formatBinaryAmount(numbers, total));
 }
 
 } // namespace
 
-QString FormatBinaryAmount(const QLocale& numbers, std::uint64_t kibibytes)
+QString formatBinaryAmount(const QLocale& numbers, std::uint64_t kibibytes)
 {
     auto amount = static_cast<double>(kibibytes);
     std::size_t unit = 0;
@@ -29,19 +29,19 @@ QString FormatBinaryAmount(const QLocale& numbers, std::uint64_t kibibytes)
     return QStringLiteral("%1 %2").arg(numbers.toString(amount, 'f', 1), BinaryUnits[unit]);
 }
 
-QString FormatMemoryAmounts(const QLocale& numbers, const TMemoryAmounts& amounts)
+QString formatMemoryAmounts(const QLocale& numbers, const MemoryAmounts& amounts)
 {
-    const QString swap = amounts.TotalSwap == 0
+    const QString swap = amounts.totalSwap == 0
                              ? QStringLiteral("keine")
-                             : FreeOfTotal(numbers, amounts.FreeSwap, amounts.TotalSwap);
+                             : freeOfTotal(numbers, amounts.freeSwap, amounts.totalSwap);
     return QStringLiteral("Arbeitsspeicher: %1\nAuslagerung: %2")
-        .arg(FreeOfTotal(numbers, amounts.AvailableMemory, amounts.TotalMemory), swap);
+        .arg(freeOfTotal(numbers, amounts.availableMemory, amounts.totalMemory), swap);
 }
 
-QString MemoryAmountsText()
+QString memoryAmountsText()
 {
-    TMemoryAmounts amounts{};
-    if (!SystemMemoryAmounts(&amounts))
+    MemoryAmounts amounts{};
+    if (!systemMemoryAmounts(&amounts))
         return {};
-    return FormatMemoryAmounts(RegionalFormats().Numbers, amounts);
+    return formatMemoryAmounts(regionalFormats().numbers, amounts);
 }

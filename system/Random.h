@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The state of the run-time's pseudo-random generator.
-extern std::uint32_t RandomState;
+extern std::uint32_t randomState;
 
 // Sets the generator's state from the time of day.
 void Randomize();

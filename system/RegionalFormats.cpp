@@ -9,17 +9,17 @@
 
 namespace {
 
-TRegionalFormats UserFormats;
+RegionalFormats userFormats;
 
 // A C library locale name without its code set: "sr_RS.UTF-8@latin" is
 // "sr_RS" with the modifier "latin".
-struct TLocaleName
+struct LocaleName
 {
     QString base;
     QString modifier;
 };
 
-TLocaleName LocaleName(int category)
+LocaleName localeName(int category)
 {
     const char* name = std::setlocale(category, nullptr);
     const QString text = name ? QString::fromLatin1(name) : QStringLiteral("C");
@@ -30,7 +30,7 @@ TLocaleName LocaleName(int category)
 
 // The script a modifier names ("latin", "cyrillic", "devanagari"); none for
 // the others ("euro", "valencia").
-QLocale::Script ScriptOf(const QString& modifier)
+QLocale::Script scriptOf(const QString& modifier)
 {
     if (modifier.isEmpty())
         return QLocale::AnyScript;
@@ -45,10 +45,10 @@ QLocale::Script ScriptOf(const QString& modifier)
 }
 
 // The locale Qt has for the name, in the script its modifier names.
-QLocale QtLocale(const TLocaleName& name)
+QLocale qtLocale(const LocaleName& name)
 {
     const QLocale base(name.base);
-    const QLocale::Script script = ScriptOf(name.modifier);
+    const QLocale::Script script = scriptOf(name.modifier);
     if (script == QLocale::AnyScript)
         return base;
     return QLocale(base.language(), script, base.territory());
@@ -57,18 +57,18 @@ QLocale QtLocale(const TLocaleName& name)
 // Whether Qt has day and month names of its own for that locale: for a
 // language it does not know Qt gives English, for one it knows without data
 // the placeholders "M01" to "M12".
-bool HasQtNames(const TLocaleName& name, const QLocale& locale)
+bool hasQtNames(const LocaleName& name, const QLocale& locale)
 {
     if (name.base == u"C" || name.base == u"POSIX")
         return true;
-    const QLocale::Script script = ScriptOf(name.modifier);
+    const QLocale::Script script = scriptOf(name.modifier);
     return locale.language() != QLocale::C &&
            (script == QLocale::AnyScript || locale.script() == script) &&
            locale.monthName(1) != u"M01";
 }
 
 // The letters of a format's conversions, in order: "%-d.%Om.%Y" gives "dmY".
-QString ConversionLetters(const QString& format)
+QString conversionLetters(const QString& format)
 {
     QString letters;
     for (qsizetype at = format.indexOf(u'%'); at >= 0 && at + 1 < format.size();
@@ -84,9 +84,9 @@ QString ConversionLetters(const QString& format)
 
 // A long date in the order of the locale's short date (D_FMT): day first,
 // month first or year first.
-QString CLibraryLongDate()
+QString cLibraryLongDate()
 {
-    const QString order = ConversionLetters(QString::fromLocal8Bit(nl_langinfo(D_FMT)));
+    const QString order = conversionLetters(QString::fromLocal8Bit(nl_langinfo(D_FMT)));
     const auto place = [&](QStringView letters) {
         for (qsizetype at = 0; at < order.size(); ++at)
             if (letters.contains(order[at]))
@@ -105,24 +105,24 @@ QString CLibraryLongDate()
 
 } // namespace
 
-void ReadRegionalFormats()
+void readRegionalFormats()
 {
-    const TLocaleName dates = LocaleName(LC_TIME);
-    const QLocale qtDates = QtLocale(dates);
-    const bool qtNames = HasQtNames(dates, qtDates);
-    UserFormats = {qtNames ? qtDates : QLocale::c(), QtLocale(LocaleName(LC_NUMERIC)),
-                   qtNames ? QString() : CLibraryLongDate()};
+    const LocaleName dates = localeName(LC_TIME);
+    const QLocale qtDates = qtLocale(dates);
+    const bool qtNames = hasQtNames(dates, qtDates);
+    userFormats = {qtNames ? qtDates : QLocale::c(), qtLocale(localeName(LC_NUMERIC)),
+                   qtNames ? QString() : cLibraryLongDate()};
 }
 
-const TRegionalFormats& RegionalFormats()
+const RegionalFormats& regionalFormats()
 {
-    return UserFormats;
+    return userFormats;
 }
 
-QString LongDateText(const QDate& date)
+QString longDateText(const QDate& date)
 {
-    if (UserFormats.cLibraryLongDate.isEmpty())
-        return UserFormats.Dates.toString(date, QLocale::LongFormat);
+    if (userFormats.cLibraryLongDate.isEmpty())
+        return userFormats.dates.toString(date, QLocale::LongFormat);
     tm time{};
     time.tm_year = date.year() - 1900;
     time.tm_mon = date.month() - 1;
@@ -131,6 +131,6 @@ QString LongDateText(const QDate& date)
     time.tm_yday = date.dayOfYear() - 1;
     std::array<wchar_t, 256> text{};
     const std::size_t length = std::wcsftime(
-        text.data(), text.size(), UserFormats.cLibraryLongDate.toStdWString().c_str(), &time);
+        text.data(), text.size(), userFormats.cLibraryLongDate.toStdWString().c_str(), &time);
     return QString::fromWCharArray(text.data(), static_cast<qsizetype>(length));
 }

@@ -6,20 +6,20 @@
 
 // The user's formats for dates (LC_TIME) and numbers (LC_NUMERIC), as Qt
 // knows them for the locales the C library names.
-struct TRegionalFormats
+struct RegionalFormats
 {
-    QLocale Dates = QLocale::c();
-    QLocale Numbers = QLocale::c();
+    QLocale dates = QLocale::c();
+    QLocale numbers = QLocale::c();
     // Where Qt has no day and month names for LC_TIME: the C library's long
     // date format (strftime), in the order of the locale's short date.
     QString cLibraryLongDate;
 };
 
 // Reads the formats from the C library's current locale; setlocale must have run.
-void ReadRegionalFormats();
+void readRegionalFormats();
 
 // The formats read at start.
-const TRegionalFormats& RegionalFormats();
+const RegionalFormats& regionalFormats();
 
 // A date in the long date format read at start.
-QString LongDateText(const QDate& date);
+QString longDateText(const QDate& date);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr qsizetype MaxDesignatorLength = 7;
 
-TTimeSettings UserSettings;
+TimeSettings userSettings;
 
 // A conversion of the format, such as %H, %-I or %OM.
 struct Conversion
@@ -25,7 +25,7 @@ struct Conversion
 };
 
 // The conversion whose '%' stands at `start`.
-Conversion ConversionAt(QStringView format, qsizetype start)
+Conversion conversionAt(QStringView format, qsizetype start)
 {
     qsizetype at = start + 1;
     QChar flag;
@@ -39,31 +39,31 @@ Conversion ConversionAt(QStringView format, qsizetype start)
 }
 
 // The format with its shorthands %T, %R and %r spelt out.
-QString Expanded(QStringView format, QStringView amPmFormat)
+QString expanded(QStringView format, QStringView amPmFormat)
 {
-    QString expanded;
+    QString spelt;
     for (qsizetype at = 0; at < format.size();) {
         if (format[at] != u'%') {
-            expanded += format[at++];
+            spelt += format[at++];
             continue;
         }
-        const Conversion conversion = ConversionAt(format, at);
+        const Conversion conversion = conversionAt(format, at);
         if (conversion.letter == u'T')
-            expanded += u"%H:%M:%S";
+            spelt += u"%H:%M:%S";
         else if (conversion.letter == u'R')
-            expanded += u"%H:%M";
+            spelt += u"%H:%M";
         else if (conversion.letter == u'r')
-            expanded += Expanded(amPmFormat, {});
+            spelt += expanded(amPmFormat, {});
         else
-            expanded += format.mid(at, conversion.end - at);
+            spelt += format.mid(at, conversion.end - at);
         at = conversion.end;
     }
-    return expanded;
+    return spelt;
 }
 
 // At most seven characters, cut after the last whole letter among them (a
 // letter with its combining marks), without a blank at the end.
-QString Designator(QStringView text, QStringView fallback)
+QString designator(QStringView text, QStringView fallback)
 {
     if (text.isEmpty())
         return fallback.toString();
@@ -81,7 +81,7 @@ QString Designator(QStringView text, QStringView fallback)
 }
 
 // The ten digits, when they are one decimal digit each.
-bool AreDigits(QStringView digits)
+bool areDigits(QStringView digits)
 {
     if (digits.size() != 10)
         return false;
@@ -93,7 +93,7 @@ bool AreDigits(QStringView digits)
 
 // The locale's alternative digits 0 to 9, as its %OS writes them ("۰۵" for 5
 // in Persian: the last character is the digit).
-QString AlternativeDigits()
+QString alternativeDigits()
 {
     QString digits;
     for (int value = 0; value < 10; ++value) {
@@ -109,7 +109,7 @@ QString AlternativeDigits()
 }
 
 // A text of the C library's LC_TIME, decoded from the locale's character set.
-QString LocaleText(nl_item item)
+QString localeText(nl_item item)
 {
     const char* text = nl_langinfo(item);
     const std::size_t length = std::mbstowcs(nullptr, text, 0);
@@ -122,42 +122,42 @@ QString LocaleText(nl_item item)
 
 } // namespace
 
-TTimeSettings TimeSettingsFromLocale(QStringView timeFormat, QStringView amPmFormat, QStringView am,
-                                     QStringView pm, QStringView altDigits)
+TimeSettings timeSettingsFromLocale(QStringView timeFormat, QStringView amPmFormat, QStringView am,
+                                    QStringView pm, QStringView altDigits)
 {
-    TTimeSettings settings;
-    settings.s1159 = Designator(am, u"am");
-    settings.s2359 = Designator(pm, u"pm");
+    TimeSettings settings;
+    settings.s1159 = designator(am, u"am");
+    settings.s2359 = designator(pm, u"pm");
 
-    const QString format = Expanded(timeFormat, amPmFormat);
+    const QString format = expanded(timeFormat, amPmFormat);
     for (qsizetype at = format.indexOf(u'%'); at >= 0; at = format.indexOf(u'%', at)) {
-        const Conversion hour = ConversionAt(format, at);
+        const Conversion hour = conversionAt(format, at);
         at = hour.end;
         if (!QStringView(u"HkIl").contains(hour.letter))
             continue;
         settings.iTime = hour.letter == u'H' || hour.letter == u'k';
         const bool padded = hour.letter == u'H' || hour.letter == u'I';
         settings.iTLZero = hour.flag == u'0' || (padded && hour.flag != u'-' && hour.flag != u'_');
-        if (hour.alternativeDigits && AreDigits(altDigits))
+        if (hour.alternativeDigits && areDigits(altDigits))
             settings.digits = altDigits.toString();
 
         const qsizetype minute = format.indexOf(u'%', hour.end);
         const bool singleSeparator = minute == hour.end + 1 && format[hour.end].isPunct();
-        if (singleSeparator && ConversionAt(format, minute).letter == u'M')
+        if (singleSeparator && conversionAt(format, minute).letter == u'M')
             settings.sTime = format[hour.end];
         break;
     }
     return settings;
 }
 
-void ReadTimeSettings()
+void readTimeSettings()
 {
-    UserSettings =
-        TimeSettingsFromLocale(LocaleText(T_FMT), LocaleText(T_FMT_AMPM), LocaleText(AM_STR),
-                               LocaleText(PM_STR), AlternativeDigits());
+    userSettings =
+        timeSettingsFromLocale(localeText(T_FMT), localeText(T_FMT_AMPM), localeText(AM_STR),
+                               localeText(PM_STR), alternativeDigits());
 }
 
-const TTimeSettings& TimeSettings()
+const TimeSettings& timeSettings()
 {
-    return UserSettings;
+    return userSettings;
 }

@@ -5,7 +5,7 @@
 
 // The regional time settings, as the "intl" section of a Windows profile holds
 // them. The defaults are those of an empty profile.
-struct TTimeSettings
+struct TimeSettings
 {
     int iTime = 0;   // non-zero: 24-hour clock
     int iTLZero = 0; // non-zero: hours with a leading zero
@@ -20,11 +20,11 @@ struct TTimeSettings
 // Maps a locale's LC_TIME time format (T_FMT, with T_FMT_AMPM standing for %r),
 // its morning and afternoon designators and its alternative digits 0 to 9
 // (empty where it has none) onto the settings.
-TTimeSettings TimeSettingsFromLocale(QStringView timeFormat, QStringView amPmFormat, QStringView am,
-                                     QStringView pm, QStringView altDigits = {});
+TimeSettings timeSettingsFromLocale(QStringView timeFormat, QStringView amPmFormat, QStringView am,
+                                    QStringView pm, QStringView altDigits = {});
 
 // Reads the settings from the user's LC_TIME; setlocale must have run.
-void ReadTimeSettings();
+void readTimeSettings();
 
 // The settings read at start.
-const TTimeSettings& TimeSettings();
+const TimeSettings& timeSettings();

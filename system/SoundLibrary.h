@@ -6,7 +6,7 @@
 // The sound library's functions, looked up when the first sound is asked for
 // rather than linked: most runs never play one, and loading the library and
 // its dependencies would cost every start.
-struct TSoundLibrary
+struct SoundLibrary
 {
     decltype(&ca_context_create) create;
     decltype(&ca_context_set_driver) setDriver;
@@ -19,7 +19,7 @@ struct TSoundLibrary
 
 // The functions of the library of that name; empty when it cannot be loaded or
 // lacks one. A loaded library stays for the rest of the run.
-std::optional<TSoundLibrary> LoadSoundLibrary(const char* name);
+std::optional<SoundLibrary> loadSoundLibrary(const char* name);
 
 // The system's sound library, loaded on the first call; null when it is missing.
-const TSoundLibrary* SoundLibrary();
+const SoundLibrary* soundLibrary();

@@ -34,7 +34,7 @@ constexpr char16_t Windows1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString FromWindows1252(const QByteArray& bytes)
+QString fromWindows1252(const QByteArray& bytes)
 {
     QString text;
     text.reserve(bytes.size());
@@ -45,13 +45,13 @@ QString FromWindows1252(const QByteArray& bytes)
     return text;
 }
 
-bool IsRegularFile(const QByteArray& name)
+bool isRegularFile(const QByteArray& name)
 {
     struct stat status = {};
     return stat(name.constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-QString WithoutSoundExtension(const QString& name)
+QString withoutSoundExtension(const QString& name)
 {
     for (const char* extension : SoundExtensions) {
         if (name.endsWith(QLatin1StringView(extension), Qt::CaseInsensitive))
@@ -61,32 +61,32 @@ QString WithoutSoundExtension(const QString& name)
 }
 } // namespace
 
-std::vector<TSoundSource> SoundSources(const QByteArray& Name)
+std::vector<SoundSource> soundSources(const QByteArray& name)
 {
-    std::vector<TSoundSource> sources;
-    const auto add = [&sources](TSoundSource::Kind kind, const QByteArray& value) {
-        const TSoundSource source{kind, value};
+    std::vector<SoundSource> sources;
+    const auto add = [&sources](SoundSource::Kind kind, const QByteArray& value) {
+        const SoundSource source{kind, value};
         if (!value.isEmpty() && std::find(sources.begin(), sources.end(), source) == sources.end())
             sources.push_back(source);
     };
 
     QStringDecoder fromUtf8(QStringDecoder::Utf8);
-    QString text = fromUtf8(Name);
+    QString text = fromUtf8(name);
     const bool isUtf8 = !fromUtf8.hasError();
     if (!isUtf8)
-        text = FromWindows1252(Name);
+        text = fromWindows1252(name);
     const QByteArray utf8 = text.toUtf8();
 
-    if (IsRegularFile(Name))
-        add(TSoundSource::Kind::File, Name);
-    if (!isUtf8 && IsRegularFile(utf8))
-        add(TSoundSource::Kind::File, utf8);
-    add(TSoundSource::Kind::Event, utf8);
-    add(TSoundSource::Kind::Event, WithoutSoundExtension(text).toLower().toUtf8());
+    if (isRegularFile(name))
+        add(SoundSource::Kind::File, name);
+    if (!isUtf8 && isRegularFile(utf8))
+        add(SoundSource::Kind::File, utf8);
+    add(SoundSource::Kind::Event, utf8);
+    add(SoundSource::Kind::Event, withoutSoundExtension(text).toLower().toUtf8());
     for (const SystemAlias& alias : SystemAliases) {
         if (text.compare(QLatin1StringView(alias.name), Qt::CaseInsensitive) == 0)
-            add(TSoundSource::Kind::Event, alias.event);
+            add(SoundSource::Kind::Event, alias.event);
     }
-    add(TSoundSource::Kind::Event, DefaultEvent);
+    add(SoundSource::Kind::Event, DefaultEvent);
     return sources;
 }

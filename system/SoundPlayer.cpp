@@ -16,49 +16,49 @@ class SoundServer
 {
 public:
     explicit SoundServer(const QByteArray& applicationName) : applicationName_(applicationName) {}
-    ~SoundServer() { Disconnect(); }
+    ~SoundServer() { disconnect(); }
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
 
     // Plays the first source of the name that plays; without a server, nothing.
-    void Play(const QByteArray& name)
+    void play(const QByteArray& name)
     {
         // A connection the server has dropped is made anew at once, once.
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (!Connect() || !IsServerGone(PlayFirstSource(name)))
+            if (!connect() || !isServerGone(playFirstSource(name)))
                 return;
-            Disconnect();
+            disconnect();
         }
     }
 
 private:
-    static bool IsServerGone(int result)
+    static bool isServerGone(int result)
     {
         return result == CA_ERROR_NOTAVAILABLE || result == CA_ERROR_DISCONNECTED ||
                result == CA_ERROR_STATE;
     }
 
     // Stops the previous sound, then tries the sources in turn.
-    int PlayFirstSource(const QByteArray& name)
+    int playFirstSource(const QByteArray& name)
     {
         library_->cancel(context_, SoundId);
         int result = CA_ERROR_NOTFOUND;
-        for (const TSoundSource& source : SoundSources(name)) {
+        for (const SoundSource& source : soundSources(name)) {
             const char* property =
-                source.kind == TSoundSource::Kind::File ? CA_PROP_MEDIA_FILENAME : CA_PROP_EVENT_ID;
+                source.kind == SoundSource::Kind::File ? CA_PROP_MEDIA_FILENAME : CA_PROP_EVENT_ID;
             result = library_->play(context_, SoundId, property, source.value.constData(), nullptr);
-            if (result == CA_SUCCESS || IsServerGone(result))
+            if (result == CA_SUCCESS || isServerGone(result))
                 break;
         }
         return result;
     }
 
-    bool Connect()
+    bool connect()
     {
         if (context_)
             return true;
         // Without the library nothing plays, as without a server.
-        library_ = SoundLibrary();
+        library_ = soundLibrary();
         if (!library_)
             return false;
         if (library_->create(&context_) != CA_SUCCESS) {
@@ -69,13 +69,13 @@ private:
         library_->changeProps(context_, CA_PROP_APPLICATION_NAME, applicationName_.constData(),
                               nullptr);
         if (library_->open(context_) != CA_SUCCESS) {
-            Disconnect();
+            disconnect();
             return false;
         }
         return true;
     }
 
-    void Disconnect()
+    void disconnect()
     {
         if (context_)
             library_->destroy(context_);
@@ -83,18 +83,18 @@ private:
     }
 
     const QByteArray applicationName_;
-    const TSoundLibrary* library_ = nullptr;
+    const SoundLibrary* library_ = nullptr;
     ca_context* context_ = nullptr;
 };
 } // namespace
 
-TSoundPlayer::TSoundPlayer(QByteArray applicationName)
+SoundPlayer::SoundPlayer(QByteArray applicationName)
     : applicationName_(std::move(applicationName)),
-      worker_([this](std::stop_token stop) { Work(stop); })
+      worker_([this](std::stop_token stop) { work(stop); })
 {
 }
 
-void TSoundPlayer::Play(QByteArray name)
+void SoundPlayer::play(QByteArray name)
 {
     {
         const std::lock_guard lock(mutex_);
@@ -103,7 +103,7 @@ void TSoundPlayer::Play(QByteArray name)
     requested_.notify_one();
 }
 
-void TSoundPlayer::Work(std::stop_token stop)
+void SoundPlayer::work(std::stop_token stop)
 {
     SoundServer server(applicationName_);
     for (;;) {
@@ -115,6 +115,6 @@ void TSoundPlayer::Work(std::stop_token stop)
             name = std::move(*request_);
             request_.reset();
         }
-        server.Play(name);
+        server.play(name);
     }
 }

@@ -10,22 +10,22 @@
 // Plays sounds through the desktop's sound server. The sound library waits for
 // the server while it connects and while it starts a sound, so every call into
 // it runs on this player's one worker thread, never on the caller's.
-class TSoundPlayer
+class SoundPlayer
 {
 public:
-    explicit TSoundPlayer(QByteArray applicationName);
+    explicit SoundPlayer(QByteArray applicationName);
     // Stops the sound still playing and the worker.
-    ~TSoundPlayer() = default;
-    TSoundPlayer(const TSoundPlayer&) = delete;
-    TSoundPlayer& operator=(const TSoundPlayer&) = delete;
+    ~SoundPlayer() = default;
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     // Hands the name to the worker and returns at once. A request the worker has
     // not started yet gives way to the newer one; the sound of the previous
     // request stops when this one starts.
-    void Play(QByteArray name);
+    void play(QByteArray name);
 
 private:
-    void Work(std::stop_token stop);
+    void work(std::stop_token stop);
 
     const QByteArray applicationName_;
     std::mutex mutex_;

@@ -2,7 +2,7 @@
 
 namespace {
 
-QString Number(int value, bool twoDigits, QStringView digits)
+QString number(int value, bool twoDigits, QStringView digits)
 {
     QString text;
     if (twoDigits || value >= 10)
@@ -13,7 +13,7 @@ QString Number(int value, bool twoDigits, QStringView digits)
 
 } // namespace
 
-QString FormatTime(const TTimeSettings& settings, const TTimeOfDay& time)
+QString formatTime(const TimeSettings& settings, const TimeOfDay& time)
 {
     int hour = time.Hour;
     if (!settings.iTime) {
@@ -22,15 +22,15 @@ QString FormatTime(const TTimeSettings& settings, const TTimeOfDay& time)
             hour = 12;
     }
     const QString separator = settings.sTime.left(1);
-    QString text = Number(hour, settings.iTLZero != 0, settings.digits) + separator +
-                   Number(time.Min, true, settings.digits) + separator +
-                   Number(time.Sec, true, settings.digits);
+    QString text = number(hour, settings.iTLZero != 0, settings.digits) + separator +
+                   number(time.Min, true, settings.digits) + separator +
+                   number(time.Sec, true, settings.digits);
     if (!settings.iTime)
         text += u' ' + (time.Hour < 12 ? settings.s1159 : settings.s2359);
     return text;
 }
 
-QString TimeToStr(const TTimeOfDay& time)
+QString TimeToStr(const TimeOfDay& time)
 {
-    return FormatTime(TimeSettings(), time);
+    return formatTime(timeSettings(), time);
 }

@@ -7,7 +7,7 @@
 
 // A time of day in the long time format of the settings; the hundredths do not
 // count.
-QString FormatTime(const TTimeSettings& settings, const TTimeOfDay& time);
+QString formatTime(const TimeSettings& settings, const TimeOfDay& time);
 
 // A time of day in the long time format of the settings read at start.
-QString TimeToStr(const TTimeOfDay& time);
+QString TimeToStr(const TimeOfDay& time);

@@ -12,11 +12,11 @@
 int main(int argc, char* argv[])
 {
     TApplication application(argc, argv);
-    for (const TTimeOfDay time : {TTimeOfDay{7, 5, 9, 0}, TTimeOfDay{23, 59, 59, 0}})
+    for (const TimeOfDay time : {TimeOfDay{7, 5, 9, 0}, TimeOfDay{23, 59, 59, 0}})
         std::printf("%s\n", TimeToStr(time).toUtf8().constData());
     GetDate = [] { return QDate(2026, 12, 24); };
-    std::printf("%s\n", TodayText().toUtf8().constData());
+    std::printf("%s\n", todayText().toUtf8().constData());
     std::printf("%s\n",
-                FormatBinaryAmount(RegionalFormats().Numbers, 1048524).toUtf8().constData());
+                formatBinaryAmount(regionalFormats().numbers, 1048524).toUtf8().constData());
     return 0;
 }

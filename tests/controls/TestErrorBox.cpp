@@ -39,7 +39,7 @@ private slots:
     {
         BoxWatcher boxes;
         Raiser raiser;
-        Bind(&raiser, &Raiser::Event, &raiser, &Raiser::Raise);
+        bindHandler(&raiser, &Raiser::Event, &raiser, &Raiser::Raise);
         emit raiser.Event();
 
         QCOMPARE(boxes.texts.size(), 1);
@@ -55,7 +55,7 @@ private slots:
         BoxWatcher boxes;
         Raiser raiser;
         TTimer timer;
-        Bind(&timer, &TTimer::Timer, &raiser, &Raiser::Raise);
+        bindHandler(&timer, &TTimer::Timer, &raiser, &Raiser::Raise);
         timer.SetInterval(1000);
         timer.SetEnabled(true);
         LET_QTRY_NARROW(QTRY_COMPARE_WITH_TIMEOUT(raiser.calls, 2, 10000));
@@ -66,7 +66,7 @@ private slots:
     {
         BoxWatcher boxes;
         Raiser raiser;
-        Bind(&raiser, &Raiser::Event, &raiser, &Raiser::Abort);
+        bindHandler(&raiser, &Raiser::Event, &raiser, &Raiser::Abort);
         emit raiser.Event();
         QCOMPARE(raiser.calls, 1);
         QCOMPARE(boxes.texts.size(), 0);
@@ -78,7 +78,7 @@ private slots:
         const QString title = Application->Title;
         Application->Title = QString(70, u'x');
         Raiser raiser;
-        Bind(&raiser, &Raiser::Event, &raiser, &Raiser::Raise);
+        bindHandler(&raiser, &Raiser::Event, &raiser, &Raiser::Raise);
         emit raiser.Event();
         Application->Title = title;
         QCOMPARE(boxes.title, QString(63, u'x'));

@@ -50,7 +50,7 @@ private slots:
         QFETCH(QRgb, colour);
         QFETCH(QSize, devicePixels);
         const QPixmap picture =
-            ReadPictureFor(folder.filePath(QStringLiteral("badge.bmp")), PictureSize, ratio);
+            readPictureFor(folder.filePath(QStringLiteral("badge.bmp")), PictureSize, ratio);
         QCOMPARE(picture.size(), devicePixels);
         QCOMPARE(picture.devicePixelRatio(), ratio);
         const QImage image = picture.toImage().convertToFormat(QImage::Format_RGB32);

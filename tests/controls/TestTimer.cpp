@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-Q_DECLARE_METATYPE(TTimeOfDay)
+Q_DECLARE_METATYPE(TimeOfDay)
 
 class TestTimer : public QObject
 {
@@ -14,21 +14,21 @@ private slots:
     void nextTickFallsOnTheNextWholeInterval_data()
     {
         QTest::addColumn<int>("interval");
-        QTest::addColumn<TTimeOfDay>("now");
+        QTest::addColumn<TimeOfDay>("now");
         QTest::addColumn<int>("delay");
-        QTest::newRow("on a full second") << 1000 << TTimeOfDay{10, 0, 0, 0} << 1000;
-        QTest::newRow("within a second") << 1000 << TTimeOfDay{10, 0, 0, 374} << 626;
-        QTest::newRow("last millisecond") << 1000 << TTimeOfDay{10, 0, 0, 999} << 1;
-        QTest::newRow("before midnight") << 1000 << TTimeOfDay{23, 59, 59, 995} << 5;
-        QTest::newRow("half seconds") << 500 << TTimeOfDay{10, 0, 0, 873} << 127;
+        QTest::newRow("on a full second") << 1000 << TimeOfDay{10, 0, 0, 0} << 1000;
+        QTest::newRow("within a second") << 1000 << TimeOfDay{10, 0, 0, 374} << 626;
+        QTest::newRow("last millisecond") << 1000 << TimeOfDay{10, 0, 0, 999} << 1;
+        QTest::newRow("before midnight") << 1000 << TimeOfDay{23, 59, 59, 995} << 5;
+        QTest::newRow("half seconds") << 500 << TimeOfDay{10, 0, 0, 873} << 127;
     }
 
     void nextTickFallsOnTheNextWholeInterval()
     {
         QFETCH(int, interval);
-        QFETCH(TTimeOfDay, now);
+        QFETCH(TimeOfDay, now);
         QFETCH(int, delay);
-        QCOMPARE(NextTickDelay(interval, now), delay);
+        QCOMPARE(nextTickDelay(interval, now), delay);
     }
 
     void firstTickAfterOneIntervalThenOnTheClock()

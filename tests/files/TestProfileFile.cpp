@@ -587,7 +587,7 @@ private slots:
         QFETCH(QString, folder);
         SetEnvironment("XDG_CONFIG_HOME", configHome);
         SetEnvironment("HOME", home);
-        QCOMPARE(UserConfigFolder(), std::optional(folder));
+        QCOMPARE(userConfigFolder(), std::optional(folder));
     }
 
     void relativeConfigHomeNotWritten()
@@ -624,7 +624,7 @@ private slots:
         {
             const UnprivilegedUser user(stranger);
             QVERIFY(user.Active());
-            folder = UserConfigFolder();
+            folder = userConfigFolder();
             written = Write("1");
             read = Read("Options", "StayOnTop");
         }

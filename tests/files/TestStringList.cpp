@@ -6,7 +6,7 @@
 
 namespace {
 const QString IndexError = QStringLiteral("Listenindex außerhalb des zulässigen Bereichs");
-const QString LineTooLong = QStringLiteral("Zeile zu lang");
+const QString lineTooLong = QStringLiteral("Zeile zu lang");
 
 QByteArrayList Entries(const QByteArray& entry, int times)
 {
@@ -67,17 +67,17 @@ private slots:
 
         QTest::newRow("4095 bytes before LF")
             << x4095 + "\nb" << QByteArrayList{x4095, "b"} << QString();
-        QTest::newRow("4096 bytes before LF") << x4096 + "\nb" << QByteArrayList{} << LineTooLong;
+        QTest::newRow("4096 bytes before LF") << x4096 + "\nb" << QByteArrayList{} << lineTooLong;
         QTest::newRow("4095 bytes and CR before LF")
-            << x4095 + "\r\nb" << QByteArrayList{} << LineTooLong;
+            << x4095 + "\r\nb" << QByteArrayList{} << lineTooLong;
         QTest::newRow("4095 bytes before a lone CR")
             << x4095 + "\rb" << QByteArrayList{x4095, "b"} << QString();
         QTest::newRow("4096 bytes before a lone CR")
-            << x4096 + "\rb" << QByteArrayList{} << LineTooLong;
+            << x4096 + "\rb" << QByteArrayList{} << lineTooLong;
         QTest::newRow("long line after short ones") << "a\n" + x4095 + "\n"
                                                     << QByteArrayList{"a", x4095} << QString();
         QTest::newRow("4096 bytes in the last line")
-            << "a\n" + x4096 << QByteArrayList{} << LineTooLong;
+            << "a\n" + x4096 << QByteArrayList{} << lineTooLong;
         QTest::newRow("5000-byte file with lone CR")
             << QByteArray("123456789\r").repeated(500) << Entries("123456789", 500) << QString();
         // The file is read 64 KiB at a time: a CR LF split between two reads is one line end.
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(file.write(content), content.size());
         file.close();
 
-        const Loaded loaded = Load(QFile::encodeName(file.fileName()));
+        const Loaded loaded = load(QFile::encodeName(file.fileName()));
         QCOMPARE(loaded.error, error);
         QCOMPARE(loaded.entries, entries);
     }
@@ -156,7 +156,7 @@ private slots:
         if (kind == u"pipe")
             QCOMPARE(mkfifo(fileName.constData(), 0600), 0);
 
-        QCOMPARE(Load(fileName).error, QStringLiteral("Kann Datei %1 nicht öffnen").arg(path));
+        QCOMPARE(load(fileName).error, QStringLiteral("Kann Datei %1 nicht öffnen").arg(path));
     }
 
 private:

@@ -128,7 +128,7 @@ private slots:
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         meminfo.writeFigures(100, 100);
-        CreateForms();
+        createForms();
         // Ticks come from the test alone.
         Form1->Timer1->SetEnabled(false);
         Form1->show();

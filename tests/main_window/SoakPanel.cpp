@@ -31,7 +31,7 @@ constexpr long AllocatedGrowthLimitKiB = 1024;
 
 int simulatedSeconds = 0;
 
-TTimeOfDay SimulatedTime()
+TimeOfDay SimulatedTime()
 {
     const int second = simulatedSeconds % 86400;
     return {static_cast<std::uint16_t>(second / 3600), static_cast<std::uint16_t>(second / 60 % 60),
@@ -45,7 +45,7 @@ long AllocatedKiB()
 
 long ResidentKiB()
 {
-    return static_cast<long>(OwnFigure("status", "VmRSS:"));
+    return static_cast<long>(ownFigure("status", "VmRSS:"));
 }
 
 } // namespace
@@ -64,8 +64,8 @@ class SoakPanel : public QObject
     void ConfirmDialog()
     {
         QTimer::singleShot(0, Form2, [] {
-            Dialog()->CheckBox1->setChecked(!Dialog()->CheckBox1->isChecked());
-            Dialog()->Button1->click();
+            dialog()->CheckBox1->setChecked(!dialog()->CheckBox1->isChecked());
+            dialog()->Button1->click();
         });
         QTest::mouseClick(Form1, Qt::LeftButton, {}, QPoint(3, 3));
         ++confirmations_;
@@ -92,7 +92,7 @@ class SoakPanel : public QObject
 private slots:
     void initTestCase()
     {
-        CreateForms();
+        createForms();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }

@@ -31,7 +31,7 @@ class TestAccessibility : public QObject
 private slots:
     void initTestCase()
     {
-        CreateForms();
+        createForms();
         // Keeps the clock from changing the meter under the test.
         Form1->Timer1->SetEnabled(false);
     }
@@ -51,13 +51,13 @@ private slots:
         QTest::newRow("meter") << static_cast<QObject*>(Form1->Gauge1) << QAccessible::ProgressBar
                                << "Freie Systemressourcen";
         QTest::newRow("dialog badge")
-            << static_cast<QObject*>(Dialog()->Image1) << QAccessible::Graphic << "Orbiphon";
-        QTest::newRow("dialog text") << static_cast<QObject*>(Dialog()->Label2)
-                                     << QAccessible::StaticText << Dialog()->Label2->text();
-        QTest::newRow("check box") << static_cast<QObject*>(Dialog()->CheckBox1)
+            << static_cast<QObject*>(dialog()->Image1) << QAccessible::Graphic << "Orbiphon";
+        QTest::newRow("dialog text") << static_cast<QObject*>(dialog()->Label2)
+                                     << QAccessible::StaticText << dialog()->Label2->text();
+        QTest::newRow("check box") << static_cast<QObject*>(dialog()->CheckBox1)
                                    << QAccessible::CheckBox << " immer im Vordergrund zeigen";
-        QTest::newRow("button") << static_cast<QObject*>(Dialog()->Button1) << QAccessible::PushButton
-                                << "Faszinierend!";
+        QTest::newRow("button") << static_cast<QObject*>(dialog()->Button1)
+                                << QAccessible::PushButton << "Faszinierend!";
     }
 
     void controlsAreNamed()
@@ -78,7 +78,7 @@ private slots:
 
     void tickTellsTimeAndFreeResources()
     {
-        constexpr TTimeOfDay time{7, 5, 9, 0};
+        constexpr TimeOfDay time{7, 5, 9, 0};
         const PinnedClock clock(time);
         const MemInfoFixture meminfo;
         meminfo.writeFigures(37, 80);

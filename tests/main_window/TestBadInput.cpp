@@ -63,7 +63,7 @@ void Store(const QString& path, const QByteArray& contents)
 // The bytes this process has read so far, through any file.
 qint64 BytesRead()
 {
-    return OwnFigure("io", "rchar:");
+    return ownFigure("io", "rchar:");
 }
 
 // Opens the dialog with a click on the panel's free surface, sets the check box
@@ -72,8 +72,8 @@ qint64 BytesRead()
 void Confirm(bool stayOnTop)
 {
     QTimer::singleShot(0, Form2, [stayOnTop] {
-        Dialog()->CheckBox1->setChecked(stayOnTop);
-        Dialog()->Button1->click();
+        dialog()->CheckBox1->setChecked(stayOnTop);
+        dialog()->Button1->click();
         if (Form2->isVisible())
             Form2->close();
     });
@@ -108,7 +108,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(root_.isValid());
-        CreateForms();
+        createForms();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }

@@ -137,7 +137,7 @@ private slots:
         });
         watcher.start(10);
         QTimer::singleShot(
-            0, Form1, [] { CallHandler([] { throw Exception(QStringLiteral("Kein Zugriff")); }); });
+            0, Form1, [] { callHandler([] { throw Exception(QStringLiteral("Kein Zugriff")); }); });
         LET_QTRY_NARROW(QTRY_VERIFY_WITH_TIMEOUT(shownWhileOpen, 10000));
         clock.set({7, 5, 9, 0});
     }

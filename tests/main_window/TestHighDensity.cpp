@@ -12,7 +12,7 @@ class TestHighDensity : public QObject
 private slots:
     void initTestCase()
     {
-        CreateForms();
+        createForms();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         Form2->show();
@@ -40,7 +40,7 @@ private slots:
     {
         QTest::addColumn<TImage*>("badge");
         QTest::newRow("panel") << Form1->Image1;
-        QTest::newRow("dialog") << Dialog()->Image1;
+        QTest::newRow("dialog") << dialog()->Image1;
     }
 
     // Drawn from the picture prepared for twice the density, not the one for

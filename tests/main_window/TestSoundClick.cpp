@@ -23,7 +23,7 @@ void RecordSound(const char* name, unsigned flags)
     requests.append({name, flags});
 }
 
-constexpr TTimeOfDay CreationTime{9, 30, 15, 420};
+constexpr TimeOfDay CreationTime{9, 30, 15, 420};
 } // namespace
 
 class TestSoundClick : public QObject
@@ -37,14 +37,14 @@ private slots:
         {
             const PinnedClock clock(CreationTime);
             Application->CreateForm(Form1);
-            stateAtCreation = RandomState;
+            stateAtCreation = randomState;
         }
 
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
 
-    void cleanupTestCase() { sndPlaySound = SystemSound; }
+    void cleanupTestCase() { sndPlaySound = systemSound; }
 
     void init() { requests.clear(); }
 
@@ -56,7 +56,7 @@ private slots:
             const PinnedClock clock(CreationTime);
             Randomize();
         }
-        QCOMPARE(stateAtCreation, RandomState);
+        QCOMPARE(stateAtCreation, randomState);
         QVERIFY(stateAtCreation != 0);
     }
 
@@ -99,7 +99,7 @@ private slots:
     void eachClickDrawsTheNextIndex()
     {
         writeList("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
-        RandomState = 0x12345678u;
+        randomState = 0x12345678u;
         for (int click = 0; click < 5; ++click)
             QTest::mouseClick(Form1->Image1, Qt::LeftButton);
         QCOMPARE(names(), (QByteArrayList{"7", "4", "8", "9", "8"}));

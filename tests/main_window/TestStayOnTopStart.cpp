@@ -8,7 +8,7 @@ class TestStayOnTopStart : public QObject
 {
     Q_OBJECT
 
-    static QString Path() { return SettingsFolder() + QStringLiteral("/ORBIPHON.INI"); }
+    static QString Path() { return settingsFolder() + QStringLiteral("/ORBIPHON.INI"); }
 
 private slots:
     void initTestCase()

@@ -64,7 +64,7 @@ class TestToolTips : public QObject
                 QFAIL(missing.constData());
             QSKIP(missing.constData());
         }
-        ReadRegionalFormats();
+        readRegionalFormats();
     }
 
 private slots:
@@ -77,13 +77,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
 
-    void cleanupTestCase() { GetDate = SystemDate; }
+    void cleanupTestCase() { GetDate = systemDate; }
 
     void cleanup()
     {
         GetDate = ChristmasEve;
         std::setlocale(LC_ALL, "");
-        ReadRegionalFormats();
+        readRegionalFormats();
         figures.write(WithSwap);
     }
 

@@ -40,7 +40,7 @@ class TestDialogLook : public QObject
 private slots:
     void initTestCase()
     {
-        CreateForms();
+        createForms();
         Form2->show();
         Form2->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form2));
@@ -48,7 +48,7 @@ private slots:
 
     void checkMarkStandsOutOnTheWhiteBox()
     {
-        TCheckBox* box = Dialog()->CheckBox1;
+        TCheckBox* box = dialog()->CheckBox1;
         QStyleOptionButton option;
         option.initFrom(box);
         // Inside the box's border.
@@ -75,8 +75,8 @@ private slots:
     void keyboardFocusShowsAFrame_data()
     {
         QTest::addColumn<QWidget*>("control");
-        QTest::newRow("check box") << static_cast<QWidget*>(Dialog()->CheckBox1);
-        QTest::newRow("button") << static_cast<QWidget*>(Dialog()->Button1);
+        QTest::newRow("check box") << static_cast<QWidget*>(dialog()->CheckBox1);
+        QTest::newRow("button") << static_cast<QWidget*>(dialog()->Button1);
     }
 
     void keyboardFocusShowsAFrame()

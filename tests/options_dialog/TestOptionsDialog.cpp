@@ -17,7 +17,7 @@ class TestOptionsDialog : public QObject
 private slots:
     void initTestCase()
     {
-        CreateForms();
+        createForms();
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
@@ -26,7 +26,7 @@ private slots:
     {
         QFile::remove(settingsPath());
         Form1->SetFormStyle(TFormStyle::fsNormal);
-        Dialog()->CheckBox1->setChecked(false);
+        dialog()->CheckBox1->setChecked(false);
     }
 
     void textsAndGeometry_data()
@@ -79,9 +79,9 @@ private slots:
         const Qt::WindowFlags flags = Form2->windowFlags();
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(Dialog()->Button1->isDefault());
-        QVERIFY(Dialog()->Button1->font().bold());
-        QCOMPARE(Dialog()->CheckBox1->nextInFocusChain(), Dialog()->Button1);
+        QVERIFY(dialog()->Button1->isDefault());
+        QVERIFY(dialog()->Button1->font().bold());
+        QCOMPARE(dialog()->CheckBox1->nextInFocusChain(), dialog()->Button1);
         QVERIFY(Form2->isHidden());
     }
 
@@ -91,7 +91,7 @@ private slots:
             QVERIFY(Form2->isVisible());
             QVERIFY(!Form1->isEnabled() || QApplication::activeModalWidget() == Form2);
             QTest::keyClick(Form2, Qt::Key_V, Qt::AltModifier);
-            QVERIFY(Dialog()->CheckBox1->isChecked());
+            QVERIFY(dialog()->CheckBox1->isChecked());
             QTest::keyClick(Form2, Qt::Key_Return);
         });
         QVERIFY(Form2->isHidden());
@@ -121,8 +121,8 @@ private slots:
         QCOMPARE(Form1->FormStyle(), TFormStyle::fsNormal);
         // The box keeps its state until the next showing, where confirming applies it.
         WhileShown([] {
-            QVERIFY(Dialog()->CheckBox1->isChecked());
-            Dialog()->Button1->click();
+            QVERIFY(dialog()->CheckBox1->isChecked());
+            dialog()->Button1->click();
         });
         QCOMPARE(StoredValue(), QByteArray("1"));
         QCOMPARE(Form1->FormStyle(), TFormStyle::fsStayOnTop);
@@ -131,7 +131,7 @@ private slots:
     void confirmWithoutChangeWritesTheSameValue()
     {
         WId before = Form1->windowHandle()->winId();
-        WhileShown([] { Dialog()->Button1->click(); });
+        WhileShown([] { dialog()->Button1->click(); });
         QCOMPARE(StoredValue(), QByteArray("0"));
         QCOMPARE(Form1->FormStyle(), TFormStyle::fsNormal);
         QCOMPARE(Form1->windowHandle()->winId(), before);
@@ -148,13 +148,13 @@ private slots:
         QString message;
         WhileShown([&message] {
             QTest::keyClick(Form2, Qt::Key_V, Qt::AltModifier);
-            RunInModalLoop([&message] {
+            runInModalLoop([&message] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 QVERIFY(box);
                 message = box->text();
                 box->button(QMessageBox::Ok)->click();
             });
-            Dialog()->Button1->click();
+            dialog()->Button1->click();
             QVERIFY(Form2->isVisible());
             Form2->Close();
         });
@@ -209,14 +209,14 @@ private slots:
         const QPoint freeSurface(3, 3);
         // The dialog opens with its check box under the pointer.
         WhileShown([freeSurface] {
-            const QPoint box = Dialog()->CheckBox1->mapToGlobal(QPoint(12, 8));
+            const QPoint box = dialog()->CheckBox1->mapToGlobal(QPoint(12, 8));
             Form2->move(Form2->pos() + Form1->mapToGlobal(freeSurface) - box);
             Form2->Close();
         });
 
         QTest::mousePress(Form1->windowHandle(), Qt::LeftButton, {}, freeSurface);
         bool opened = false;
-        RunInModalLoop([&] {
+        runInModalLoop([&] {
             opened = true;
             QVERIFY(QTest::qWaitForWindowExposed(Form2));
             const QPoint at = Form2->mapFromGlobal(Form1->mapToGlobal(freeSurface) + offset);
@@ -226,12 +226,12 @@ private slots:
         });
         QTest::mouseRelease(Form1->windowHandle(), Qt::LeftButton, {}, freeSurface);
         QVERIFY(opened);
-        QCOMPARE(Dialog()->CheckBox1->isChecked(), reachesTheDialog);
+        QCOMPARE(dialog()->CheckBox1->isChecked(), reachesTheDialog);
         QVERIFY(!QFile::exists(settingsPath()));
     }
 
 private:
-    QString settingsPath() const { return SettingsFolder() + QStringLiteral("/ORBIPHON.INI"); }
+    QString settingsPath() const { return settingsFolder() + QStringLiteral("/ORBIPHON.INI"); }
 
     QByteArray StoredValue() const
     {
@@ -247,7 +247,7 @@ private:
     // modal loop; the steps must close it.
     static void WhileShown(const std::function<void()>& steps)
     {
-        RunInModalLoop([steps] {
+        runInModalLoop([steps] {
             QVERIFY(QTest::qWaitForWindowExposed(Form2));
             steps();
             if (Form2->isVisible())

@@ -8,7 +8,7 @@
 #include <QTest>
 
 // The settings folder of this test program, empty when it starts.
-inline QString SettingsFolder()
+inline QString settingsFolder()
 {
     return qEnvironmentVariable("XDG_CONFIG_HOME");
 }

@@ -15,7 +15,7 @@ struct Loaded
     bool operator==(const Loaded&) const = default;
 };
 
-inline Loaded Load(const QByteArray& fileName)
+inline Loaded load(const QByteArray& fileName)
 {
     TStringList list;
     try {

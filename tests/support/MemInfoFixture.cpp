@@ -9,12 +9,12 @@
 MemInfoFixture::MemInfoFixture()
     : path_(QFile::encodeName(folder_.filePath(QStringLiteral("meminfo"))))
 {
-    MemInfoPath = path_.constData();
+    memInfoPath = path_.constData();
 }
 
 MemInfoFixture::~MemInfoFixture()
 {
-    MemInfoPath = "/proc/meminfo";
+    memInfoPath = "/proc/meminfo";
 }
 
 QString MemInfoFixture::path() const

@@ -4,27 +4,27 @@
 
 namespace {
 // GetTime takes a plain function, so the time lives outside the object.
-TTimeOfDay pinned{};
+TimeOfDay pinned{};
 
-TTimeOfDay Pinned()
+TimeOfDay readPinned()
 {
     return pinned;
 }
 } // namespace
 
-PinnedClock::PinnedClock(TTimeOfDay time)
+PinnedClock::PinnedClock(TimeOfDay time)
 {
-    Q_ASSERT(GetTime == SystemClock);
+    Q_ASSERT(GetTime == systemClock);
     pinned = time;
-    GetTime = Pinned;
+    GetTime = readPinned;
 }
 
 PinnedClock::~PinnedClock()
 {
-    GetTime = SystemClock;
+    GetTime = systemClock;
 }
 
-void PinnedClock::set(TTimeOfDay time)
+void PinnedClock::set(TimeOfDay time)
 {
     pinned = time;
 }

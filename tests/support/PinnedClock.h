@@ -7,10 +7,10 @@
 class PinnedClock
 {
 public:
-    explicit PinnedClock(TTimeOfDay time = {});
+    explicit PinnedClock(TimeOfDay time = {});
     ~PinnedClock();
     PinnedClock(const PinnedClock&) = delete;
     PinnedClock& operator=(const PinnedClock&) = delete;
 
-    void set(TTimeOfDay time);
+    void set(TimeOfDay time);
 };

@@ -5,14 +5,14 @@
 #include "support/ApplicationTestMain.h"
 
 // Creates the windows as the program entry does; the application keeps them.
-inline void CreateForms()
+inline void createForms()
 {
     Application->CreateForm(Form1);
     Application->CreateForm<TForm2>(Form2);
 }
 
 // The dialog as its own class; the panel knows it only as a form.
-inline TForm2* Dialog()
+inline TForm2* dialog()
 {
     return static_cast<TForm2*>(Form2);
 }

@@ -163,7 +163,7 @@ private slots:
         QTemporaryDir folder;
         QFile file(folder.filePath(QStringLiteral("meminfo")));
         const QByteArray path = QFile::encodeName(file.fileName());
-        MemInfoPath = path.constData();
+        memInfoPath = path.constData();
         for (qsizetype reading = 0; reading < readings.size(); ++reading) {
             // Rewritten in place, as the kernel's file stays the same file.
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -207,10 +207,10 @@ private slots:
         const MemInfoFixture fixture;
         fixture.write(meminfo);
 
-        TMemoryAmounts found{1, 2, 3, 4};
-        QCOMPARE(SystemMemoryAmounts(&found), read);
-        QCOMPARE((QList<qulonglong>{found.AvailableMemory, found.TotalMemory, found.FreeSwap,
-                                    found.TotalSwap}),
+        MemoryAmounts found{1, 2, 3, 4};
+        QCOMPARE(systemMemoryAmounts(&found), read);
+        QCOMPARE((QList<qulonglong>{found.availableMemory, found.totalMemory, found.freeSwap,
+                                    found.totalSwap}),
                  amounts);
     }
 

@@ -29,7 +29,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(qulonglong, kibibytes);
         QFETCH(QString, shown);
-        QCOMPARE(FormatBinaryAmount(QLocale(locale), kibibytes), shown);
+        QCOMPARE(formatBinaryAmount(QLocale(locale), kibibytes), shown);
     }
 };
 

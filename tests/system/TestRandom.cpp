@@ -27,7 +27,7 @@ private slots:
         QFETCH(quint32, state);
         QFETCH(int, range);
         QFETCH(QList<int>, indices);
-        RandomState = state;
+        randomState = state;
         QList<int> drawn;
         for (qsizetype draw = 0; draw < indices.size(); ++draw)
             drawn.append(Random(range));
@@ -44,7 +44,7 @@ private slots:
     void everyIndexIsReachable()
     {
         QFETCH(int, range);
-        RandomState = 0;
+        randomState = 0;
         std::set<int> seen;
         // Far more draws than collecting every index takes; only ends the loop.
         for (long draw = 0; draw < 1000L * range && std::ssize(seen) < range; ++draw) {
@@ -59,12 +59,12 @@ private slots:
     {
         PinnedClock clock({13, 45, 30, 990});
         Randomize();
-        const std::uint32_t before = RandomState;
+        const std::uint32_t before = randomState;
         Randomize();
-        QCOMPARE(RandomState, before);
+        QCOMPARE(randomState, before);
         clock.set({13, 45, 31, 0});
         Randomize();
-        QVERIFY(RandomState != before);
+        QVERIFY(randomState != before);
     }
 };
 

@@ -4,10 +4,10 @@
 
 namespace {
 
-const TTimeOfDay Midnight{0, 0, 0, 0};
-const TTimeOfDay Morning{7, 5, 9, 0};
-const TTimeOfDay Noon{12, 0, 0, 0};
-const TTimeOfDay LastHundredth{23, 59, 59, 999};
+const TimeOfDay Midnight{0, 0, 0, 0};
+const TimeOfDay Morning{7, 5, 9, 0};
+const TimeOfDay Noon{12, 0, 0, 0};
+const TimeOfDay LastHundredth{23, 59, 59, 999};
 
 } // namespace
 
@@ -76,12 +76,12 @@ private slots:
         QFETCH(QString, altDigits);
         QFETCH(QStringList, shown);
 
-        const TTimeSettings settings =
-            TimeSettingsFromLocale(timeFormat, amPmFormat, am, pm, altDigits);
-        QCOMPARE(FormatTime(settings, Midnight), shown[0]);
-        QCOMPARE(FormatTime(settings, Morning), shown[1]);
-        QCOMPARE(FormatTime(settings, Noon), shown[2]);
-        QCOMPARE(FormatTime(settings, LastHundredth), shown[3]);
+        const TimeSettings settings =
+            timeSettingsFromLocale(timeFormat, amPmFormat, am, pm, altDigits);
+        QCOMPARE(formatTime(settings, Midnight), shown[0]);
+        QCOMPARE(formatTime(settings, Morning), shown[1]);
+        QCOMPARE(formatTime(settings, Noon), shown[2]);
+        QCOMPARE(formatTime(settings, LastHundredth), shown[3]);
     }
 };
 

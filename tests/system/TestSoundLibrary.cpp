@@ -28,17 +28,17 @@ private slots:
     void unusableLibrariesGiveNone()
     {
         QFETCH(QByteArray, name);
-        QVERIFY(!LoadSoundLibrary(name.constData()));
+        QVERIFY(!loadSoundLibrary(name.constData()));
     }
 
     void loadedOnTheFirstSoundNotBefore()
     {
-        TSoundPlayer player("orbiphon-test");
+        SoundPlayer player("orbiphon-test");
         QVERIFY(!SoundLibraryMapped());
         // No sound server here: the library loads and plays nothing.
-        player.Play("bell");
+        player.play("bell");
         LET_QTRY_NARROW(QTRY_VERIFY_WITH_TIMEOUT(SoundLibraryMapped(), 10000));
-        QVERIFY(SoundLibrary());
+        QVERIFY(soundLibrary());
     }
 };
 

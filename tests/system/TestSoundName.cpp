@@ -4,18 +4,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using Sources = std::vector<TSoundSource>;
+using Sources = std::vector<SoundSource>;
 Q_DECLARE_METATYPE(Sources)
 
 namespace {
-TSoundSource File(const QByteArray& name)
+SoundSource File(const QByteArray& name)
 {
-    return {TSoundSource::Kind::File, name};
+    return {SoundSource::Kind::File, name};
 }
 
-TSoundSource Event(const QByteArray& id)
+SoundSource Event(const QByteArray& id)
 {
-    return {TSoundSource::Kind::Event, id};
+    return {SoundSource::Kind::Event, id};
 }
 } // namespace
 
@@ -23,8 +23,8 @@ TSoundSource Event(const QByteArray& id)
 static char* toString(const Sources& sources)
 {
     QByteArrayList shown;
-    for (const TSoundSource& source : sources)
-        shown.append((source.kind == TSoundSource::Kind::File ? "file " : "event ") + source.value);
+    for (const SoundSource& source : sources)
+        shown.append((source.kind == SoundSource::Kind::File ? "file " : "event ") + source.value);
     return qstrdup(shown.join(", ").constData());
 }
 
@@ -95,7 +95,7 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QFETCH(Sources, sources);
-        QCOMPARE(SoundSources(name), sources);
+        QCOMPARE(soundSources(name), sources);
     }
 
 private:

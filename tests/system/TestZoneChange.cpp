@@ -37,7 +37,7 @@ private:
 
 struct Reading
 {
-    TTimeOfDay time;
+    TimeOfDay time;
     QDate date;
 };
 
@@ -61,10 +61,10 @@ class TestZoneChange : public QObject
                 const ZoneFile zone(East);
                 if (!zone.mounted())
                     return std::nullopt;
-                east = {SystemClock(), SystemDate()};
+                east = {systemClock(), systemDate()};
             }
             const ZoneFile zone(West);
-            const Reading west{SystemClock(), SystemDate()};
+            const Reading west{systemClock(), systemDate()};
             if (east.time.Min == west.time.Min)
                 return std::pair{east, west};
         }
