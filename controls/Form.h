@@ -29,7 +29,9 @@ public:
     void SetFormStyle(TFormStyle style);
 
     // Shows the form and dispatches messages until it is hidden again; other
-    // windows of the application take no input meanwhile.
+    // windows of the application take no input meanwhile. A loop of its own,
+    // not QDialog's: the panel shares this base, and QDialog would close on
+    // Escape and place its first showing over its owner.
     void ShowModal();
     void Close() { close(); }
 
