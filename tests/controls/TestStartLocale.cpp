@@ -48,9 +48,9 @@ private slots:
         QTest::newRow("hne_IN, unknown to Qt")
             << QByteArray("hne_IN.UTF-8")
             << "07:05:09 बिहिनि\n11:59:59 मंझनि\nबिरसपत, 24 दिसमबर 2026\n1023.9 MiB\n";
-        QTest::newRow("oc_FR, known without data")
-            << QByteArray("oc_FR.UTF-8")
-            << "07:05:09\n23:59:59\ndijòus, 24 de decembre 2026\n1,023.9 MiB\n";
+        QTest::newRow("wa_BE, known without data")
+            << QByteArray("wa_BE.UTF-8")
+            << "07:05:09\n23:59:59\ndjudi, 24 di decimbe 2026\n1,023.9 MiB\n";
         QTest::newRow("tt_RU@iqtelif, a script Qt lacks")
             << QByteArray("tt_RU.UTF-8@iqtelif")
             << "07:05:09\n23:59:59\nPencíşembí, 24 Dikebír 2026\n1\u00a0023,9 MiB\n";
