@@ -25,12 +25,11 @@ void TTimer::tick()
 {
     // Scheduled before the handler runs, so that ticks go on while it shows a
     // modal box, and a handler that disables the timer has the last word.
-    timer_.start(nextTickDelay(interval_, GetTime()));
+    timer_.start(nextTickDelay(interval_, GetMilliseconds()));
     emit Timer();
 }
 
-int nextTickDelay(int interval, const TimeOfDay& now)
+int nextTickDelay(int interval, std::int64_t now)
 {
-    const int sinceMidnight = ((now.Hour * 60 + now.Min) * 60 + now.Sec) * 1000 + now.Msec;
-    return interval - sinceMidnight % interval;
+    return interval - static_cast<int>(now % interval);
 }

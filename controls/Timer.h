@@ -29,6 +29,7 @@ private:
     int interval_ = 1000;
 };
 
-// Milliseconds from `now` to the next whole multiple of `interval`, counted from
-// midnight.
-int nextTickDelay(int interval, const TimeOfDay& now);
+// Milliseconds from `now` (milliseconds since the epoch) to the next whole
+// multiple of `interval`: for intervals that divide a minute, the same as
+// counted from local midnight.
+int nextTickDelay(int interval, std::int64_t now);

@@ -15,3 +15,10 @@ TimeOfDay systemClock()
             static_cast<std::uint16_t>(local.tm_sec),
             static_cast<std::uint16_t>(now.tv_nsec / 1'000'000)};
 }
+
+std::int64_t systemMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}

@@ -4,8 +4,6 @@
 
 #include <QSignalSpy>
 
-Q_DECLARE_METATYPE(TimeOfDay)
-
 class TestTimer : public QObject
 {
     Q_OBJECT
@@ -14,19 +12,22 @@ private slots:
     void nextTickFallsOnTheNextWholeInterval_data()
     {
         QTest::addColumn<int>("interval");
-        QTest::addColumn<TimeOfDay>("now");
+        QTest::addColumn<qint64>("now"); // milliseconds since the epoch
         QTest::addColumn<int>("delay");
-        QTest::newRow("on a full second") << 1000 << TimeOfDay{10, 0, 0, 0} << 1000;
-        QTest::newRow("within a second") << 1000 << TimeOfDay{10, 0, 0, 374} << 626;
-        QTest::newRow("last millisecond") << 1000 << TimeOfDay{10, 0, 0, 999} << 1;
-        QTest::newRow("before midnight") << 1000 << TimeOfDay{23, 59, 59, 995} << 5;
-        QTest::newRow("half seconds") << 500 << TimeOfDay{10, 0, 0, 873} << 127;
+        // 24 December 2026, 10:00:00 and 23:59:59 UTC.
+        const qint64 morning = 1798106400000LL;
+        const qint64 lastSecond = 1798156799000LL;
+        QTest::newRow("on a full second") << 1000 << morning << 1000;
+        QTest::newRow("within a second") << 1000 << morning + 374 << 626;
+        QTest::newRow("last millisecond") << 1000 << morning + 999 << 1;
+        QTest::newRow("before midnight") << 1000 << lastSecond + 995 << 5;
+        QTest::newRow("half seconds") << 500 << morning + 873 << 127;
     }
 
     void nextTickFallsOnTheNextWholeInterval()
     {
         QFETCH(int, interval);
-        QFETCH(TimeOfDay, now);
+        QFETCH(qint64, now);
         QFETCH(int, delay);
         QCOMPARE(nextTickDelay(interval, now), delay);
     }
