@@ -8,6 +8,14 @@ set(ORBIPHON_STAGE ${PROJECT_BINARY_DIR}/install)
 file(MAKE_DIRECTORY ${ORBIPHON_STAGE})
 
 install(TARGETS orbiphon RUNTIME DESTINATION ${ORBIPHON_PROGRAM_DIR})
+# An install that strips (`--strip`, and the package) strips as Debian does:
+# the compilers' .comment and the .note section go with the symbols.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ORBIPHON_PROGRAM_DIR}/$<TARGET_FILE_NAME:orbiphon>\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 # The sound list. A plain install puts it beside the program. The Debian package
 # keeps it in /etc instead, where dpkg preserves an administrator's edits on
 # upgrades, with a link beside the program (Package.cmake picks that component);
