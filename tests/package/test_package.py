@@ -1,5 +1,5 @@
-"""The Debian package and the installed tree, built from this source tree in a
-release configuration of their own, as a user gets them."""
+"""The Debian package and the installed tree, built from this source tree by
+tools/build-deb in a release configuration of their own, as a user gets them."""
 
 import glob
 import os
@@ -64,16 +64,15 @@ class PackageTest(unittest.TestCase):
     def setUpClass(cls):
         if not (SOURCE and BUILD):
             raise unittest.SkipTest("ORBIPHON_SOURCE_DIR and ORBIPHON_PACKAGE_BUILD name no tree")
-        run("cmake", "-S", SOURCE, "-B", BUILD, "-G", GENERATOR, "-DCMAKE_BUILD_TYPE=Release")
-        run("cmake", "--build", BUILD, "-j", str(os.cpu_count() or 1))
         cls.work = tempfile.mkdtemp(prefix="orbiphon-package-")
-        config = os.path.join(BUILD, "CPackConfig.cmake")
-        run("cpack", "--config", config, "-B", cls.work)
+        run(os.path.join(SOURCE, "tools", "build-deb"), BUILD, cls.work,
+            env={**os.environ, "CMAKE_GENERATOR": GENERATOR})
         (cls.deb,) = glob.glob(os.path.join(cls.work, "orbiphon_*.deb"))
         # The same tree as a later version, to upgrade to.
         cls.version = run("dpkg-deb", "-f", cls.deb, "Version").strip()
         later = os.path.join(cls.work, "later")
-        run("cpack", "--config", config, "-B", later, "-R", cls.version + "+1")
+        run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", later,
+            "-R", cls.version + "+1")
         (cls.later_deb,) = glob.glob(os.path.join(later, "orbiphon_*.deb"))
 
     @classmethod
@@ -113,11 +112,18 @@ class PackageTest(unittest.TestCase):
         self.assertLessEqual(libraries | RUN_DEPENDENCIES, depends)
         self.assertFalse({"libasan8", "libubsan1"} & depends, "a sanitizer build was packaged")
 
-    def test_lintian_finds_no_error(self):
-        report = subprocess.run(["lintian", "--no-tag-display-limit", self.deb],
-                                capture_output=True, text=True).stdout
-        errors = [line for line in report.splitlines() if line.startswith("E:")]
-        self.assertEqual(errors, [], report)
+    def test_lintian_finds_nothing(self):
+        # Every tag fails, informational and pedantic ones too: among them are
+        # the hardening flags (fortify, bind-now) and what the strip leaves.
+        run("lintian", "-I", "--pedantic", "--fail-on", "error,warning,info,pedantic",
+            "--tag-display-limit", "0", self.deb)
+
+    def test_program_protects_its_stack(self):
+        # The hardening flag lintian does not check.
+        program = os.path.join(self.staged("dpkg-deb"), PROGRAM)
+        called = {line.split()[-1].split("@")[0]
+                  for line in run("nm", "--dynamic", "--undefined-only", program).splitlines()}
+        self.assertTrue("__stack_chk_fail" in called, "built without the stack protector")
 
     def test_desktop_entry_is_valid_and_resolves(self):
         root = self.staged("dpkg-deb")
