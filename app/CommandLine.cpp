@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "desktop/QtOptions.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
@@ -19,9 +21,11 @@ int refuseCommandLine(const QString& error)
 
 std::optional<int> answerCommandLine(int argc, char* argv[])
 {
-    QStringList arguments;
-    for (int index = 0; index < argc; ++index)
-        arguments.append(QString::fromLocal8Bit(argv[index]));
+    // Qt's options are QApplication's to read.
+    const QtArguments split = splitQtArguments(argc, argv);
+    if (!split.missingValue.isEmpty())
+        return refuseCommandLine(
+            QStringLiteral("Missing value after '-%1'.").arg(split.missingValue));
 
     QCommandLineParser parser;
     // "-display" is one unknown option, not seven.
@@ -33,7 +37,7 @@ std::optional<int> answerCommandLine(int argc, char* argv[])
                                      QStringLiteral("Show the version and exit."));
     parser.addOptions({help, version});
 
-    if (!parser.parse(arguments))
+    if (!parser.parse(split.others))
         return refuseCommandLine(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return refuseCommandLine(QStringLiteral("Unexpected argument '%1'.")

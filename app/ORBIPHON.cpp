@@ -2,6 +2,7 @@
 #include "controls/Application.h"
 #include "desktop/DisplayCheck.h"
 #include "desktop/Platform.h"
+#include "desktop/QtOptions.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
 
@@ -14,7 +15,8 @@ int main(int argc, char* argv[])
         return *answered;
     // A failure while starting is the run-time's to report: on standard error.
     try {
-        const Platform platform = choosePlatform(QProcessEnvironment::systemEnvironment());
+        const Platform platform =
+            choosePlatform(QProcessEnvironment::systemEnvironment(), splitQtArguments(argc, argv));
         usePlatform(platform);
         checkDisplay(platform);
         TApplication application(argc, argv);

@@ -1,6 +1,6 @@
-"""The command line: --help and --version answer without a display, anything
-else is refused with one line and status 2, and a display that cannot be
-opened ends the program with one line and status 1."""
+"""The command line: --help and --version answer without a display, Qt's own
+options go to Qt, anything else is refused with one line and status 2, and a
+display that cannot be opened ends the program with one line and status 1."""
 
 import os
 import subprocess
@@ -10,9 +10,8 @@ import unittest
 from harness import ORBIPHON, TIMEOUT
 
 
-def free_display():
-    """The name of an X display no server offers on this machine."""
-    number = 4242
+def free_display(number=4242):
+    """The name of an X display no server offers on this machine, from `number` on."""
     while (os.path.exists(f"/tmp/.X11-unix/X{number}")
            or os.path.exists(f"/tmp/.X{number}-lock")):
         number += 1
@@ -47,7 +46,8 @@ class CommandLineTest(unittest.TestCase):
         cases = {
             ("--frobnicate",): "'frobnicate'",
             ("-x",): "'x'",
-            ("-display", free_display()): "'display'",
+            ("-display",): "'-display'",
+            ("--frobnicate", "-session", "1"): "'frobnicate'",
             ("--version=2",): "'--version'",
             ("sounds.lst",): "'sounds.lst'",
             ("--help", "extra"): "'extra'",
@@ -64,7 +64,13 @@ class CommandLineTest(unittest.TestCase):
 
     def test_display_that_cannot_be_opened(self):
         display = free_display()
+        named = free_display(int(display[1:]) + 1)
         cases = {
+            "-display over DISPLAY": ({"DISPLAY": display, "ARGS": ["-display", named]},
+                                      f'orbiphon: cannot open display "{named}"'),
+            "-display in a Wayland session": (
+                {"WAYLAND_DISPLAY": "wayland-none", "ARGS": ["--display", named, "-session", "1"]},
+                f'orbiphon: cannot open display "{named}"'),
             "display without server": ({"DISPLAY": display},
                                        f'orbiphon: cannot open display "{display}"'),
             "X11 asked for": ({"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"},
@@ -73,7 +79,8 @@ class CommandLineTest(unittest.TestCase):
         }
         for name, (env, line) in cases.items():
             with self.subTest(name):
-                result = self.run_program(**env)
+                env = dict(env)
+                result = self.run_program(*env.pop("ARGS", []), **env)
                 self.assertEqual((result.returncode, result.stdout, result.stderr),
                                  (1, "", line + "\n"))
 

@@ -2,6 +2,7 @@
 
 #include "controls/Application.h"
 #include "desktop/Platform.h"
+#include "desktop/QtOptions.h"
 
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -21,7 +22,8 @@ inline QString settingsFolder()
     {                                                                                              \
         QTemporaryDir settings;                                                                    \
         qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());                                 \
-        usePlatform(choosePlatform(QProcessEnvironment::systemEnvironment()));                     \
+        usePlatform(choosePlatform(QProcessEnvironment::systemEnvironment(),                       \
+                                   splitQtArguments(argc, argv)));                                 \
         TApplication application(argc, argv);                                                      \
         Application->Title = QStringLiteral("Orbiphon");                                           \
         TestClass test;                                                                            \
