@@ -19,7 +19,7 @@ int refuseCommandLine(const QString& error)
 
 } // namespace
 
-std::optional<int> answerCommandLine(int argc, char* argv[])
+std::variant<int, StartOptions> readCommandLine(int argc, char* argv[])
 {
     // Qt's options are QApplication's to read.
     const QtArguments split = splitQtArguments(argc, argv);
@@ -35,7 +35,10 @@ std::optional<int> answerCommandLine(int argc, char* argv[])
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
-    parser.addOptions({help, version});
+    const QCommandLineOption autostart(
+        QStringLiteral("autostart"),
+        QStringLiteral("Started by the desktop at every login: the session does not restore it."));
+    parser.addOptions({help, version, autostart});
 
     if (!parser.parse(split.others))
         return refuseCommandLine(parser.errorText());
@@ -54,5 +57,5 @@ std::optional<int> answerCommandLine(int argc, char* argv[])
         std::printf("orbiphon %s\n", ORBIPHON_VERSION);
         return 0;
     }
-    return std::nullopt;
+    return StartOptions{.restartBySession = !parser.isSet(autostart)};
 }

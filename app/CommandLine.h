@@ -1,9 +1,17 @@
 #pragma once
 
-#include <optional>
+#include <variant>
+
+// What the command line asks of the panel that starts.
+struct StartOptions
+{
+    // The session manager may restart the panel at the next login; not when the
+    // desktop's autostart starts it anyway.
+    bool restartBySession = true;
+};
 
 // Answers --help and --version and refuses anything else on the command line
 // but Qt's own options, before any window or display is needed. Returns the
-// exit status when the program is to end at once, nothing when the panel is to
-// start.
-std::optional<int> answerCommandLine(int argc, char* argv[]);
+// exit status when the program is to end at once, otherwise how the panel is
+// to start.
+std::variant<int, StartOptions> readCommandLine(int argc, char* argv[]);

@@ -3,6 +3,7 @@
 #include "desktop/DisplayCheck.h"
 #include "desktop/Platform.h"
 #include "desktop/QtOptions.h"
+#include "desktop/SessionRestore.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
 
@@ -11,8 +12,9 @@
 
 int main(int argc, char* argv[])
 {
-    if (const std::optional<int> answered = answerCommandLine(argc, argv))
-        return *answered;
+    const std::variant<int, StartOptions> commandLine = readCommandLine(argc, argv);
+    if (const int* status = std::get_if<int>(&commandLine))
+        return *status;
     // A failure while starting is the run-time's to report: on standard error.
     try {
         const Platform platform =
@@ -20,6 +22,7 @@ int main(int argc, char* argv[])
         usePlatform(platform);
         checkDisplay(platform);
         TApplication application(argc, argv);
+        joinSessionSaves(std::get<StartOptions>(commandLine).restartBySession);
         Application->Title = QStringLiteral("Orbiphon");
         Application->CreateForm(Form1);
         Application->CreateForm<TForm2>(Form2);

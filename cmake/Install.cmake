@@ -39,6 +39,10 @@ install(FILES ${ORBIPHON_STAGE}/orbiphon DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(ORBIPHON_APP_ID org.example.Orbiphon)
 install(FILES ${ORBIPHON_RESOURCES}/${ORBIPHON_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The entry users copy into their autostart folder; it asks the session not to
+# restart the panel as well.
+install(FILES ${ORBIPHON_RESOURCES}/autostart/${ORBIPHON_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/orbiphon/autostart)
 set(ORBIPHON_HOMEPAGE "https://example.org/orbiphon"
     CACHE STRING "Home page named in the software centres' metainfo")
 configure_file(${ORBIPHON_RESOURCES}/${ORBIPHON_APP_ID}.metainfo.xml.in

@@ -25,6 +25,7 @@ INSTALLED_FILES = [
     "./usr/lib/orbiphon/sounds.lst -> " + SOUND_LIST,
     "./usr/bin/orbiphon -> ../lib/orbiphon/orbiphon",
     f"./usr/share/applications/{APP_ID}.desktop",
+    f"./usr/share/orbiphon/autostart/{APP_ID}.desktop",
     f"./usr/share/metainfo/{APP_ID}.metainfo.xml",
     f"./usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
     f"./usr/share/icons/hicolor/48x48/apps/{APP_ID}.png",
@@ -125,18 +126,24 @@ class PackageTest(unittest.TestCase):
                   for line in run("nm", "--dynamic", "--undefined-only", program).splitlines()}
         self.assertTrue("__stack_chk_fail" in called, "built without the stack protector")
 
-    def test_desktop_entry_is_valid_and_resolves(self):
+    def test_desktop_entries_are_valid_and_resolve(self):
         root = self.staged("dpkg-deb")
-        entry = os.path.join(root, f"usr/share/applications/{APP_ID}.desktop")
-        result = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
-        self.assertEqual((result.returncode, result.stdout), (0, ""))
-        keys = dict(line.split("=", 1) for line in open(entry, encoding="utf-8")
-                    if "=" in line)
-        self.assertEqual(keys["Categories"].strip(), "Utility;")
-        # Autostart runs it as it stands: no file or address to fill in.
-        self.assertNotIn("%", keys["Exec"])
-        self.assertTrue(os.access(os.path.join(root, "usr/bin", keys["Exec"].strip()), os.X_OK))
-        self.assertEqual(keys["Icon"].strip(), APP_ID)
+        for entry in (f"usr/share/applications/{APP_ID}.desktop",
+                      f"usr/share/orbiphon/autostart/{APP_ID}.desktop"):
+            with self.subTest(entry):
+                entry = os.path.join(root, entry)
+                result = subprocess.run(["desktop-file-validate", entry], capture_output=True,
+                                        text=True)
+                self.assertEqual((result.returncode, result.stdout), (0, ""))
+                keys = dict(line.strip().split("=", 1) for line in open(entry, encoding="utf-8")
+                            if "=" in line)
+                # Autostart runs it as it stands: no file or address to fill in.
+                self.assertNotIn("%", keys["Exec"])
+                program = keys["Exec"].split()[0]
+                self.assertTrue(os.access(os.path.join(root, "usr/bin", program), os.X_OK))
+                self.assertEqual(keys["Icon"], APP_ID)
+        self.assertIn("Categories=Utility;\n",
+                      open(os.path.join(root, f"usr/share/applications/{APP_ID}.desktop")).read())
         self.assertTrue(glob.glob(os.path.join(root, f"usr/share/icons/hicolor/*/apps/{APP_ID}.*")))
 
     def test_metainfo_is_valid_and_names_this_release(self):
