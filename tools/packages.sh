@@ -5,7 +5,8 @@ RUN_PACKAGES=(qt6-qpa-plugins libcanberra-pulse sound-theme-freedesktop fonts-de
               fonts-dejavu-extra)
 TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
                pulseaudio pulseaudio-utils sox locales tzdata
-               fonts-lohit-knda lintian desktop-file-utils appstream libsm-dev libice-dev)
+               fonts-lohit-knda lintian desktop-file-utils appstream libsm-dev libice-dev
+               x11-session-utils)
 # What builds the Debian package (tools/build-deb) beside the build packages.
 DEB_PACKAGES=(dpkg-dev file)
 # The end-to-end tests under Wayland compositors (ctest label `wayland`).

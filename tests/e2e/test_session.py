@@ -2,7 +2,8 @@
 restart command at a save, ends the panel and runs the command under a fresh
 manager at the next "login"; the panel comes back once, with its setting. A
 panel started from the autostart entry asks not to be restarted, so a login
-that restores the session and runs the autostart entry still starts one."""
+that restores the session and runs the autostart entry still starts one. The
+same save and restore under xsm, the X session manager Debian ships."""
 
 import os
 import queue
@@ -153,6 +154,23 @@ class SessionTest(DesktopTest):
 
         self.login([saved], self.autostart_command())
         self.assertEqual(len(self.panels()), 1)
+
+    def test_xsm_saves_and_restores(self):
+        with open(os.path.join(self.desktop.home, ".xsmstartup"), "w") as startup:
+            startup.write(ORBIPHON + "\n")
+        env = self.desktop.env(QT_QPA_PLATFORM="xcb")
+        # A signal ends xsm's session as its Shutdown button does, with a save.
+        xsm = self.desktop._spawn(["xsm"], env=env)
+        self.desktop.wait_window("Orbiphon")
+        xsm.terminate()
+        self.assertEqual(xsm.wait(timeout=TIMEOUT), 0)
+        wait_for(lambda: not self.panels(), "the panel to go")
+
+        self.desktop._spawn(["xsm", "-session", "Default"], env=env)
+        window = self.desktop.wait_window("Orbiphon")
+        wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.xprop(window, "_NET_WM_STATE"),
+                 "the restored panel on top")
+        self.assertEqual(self.panels(), [window])
 
     def test_panel_started_by_hand_is_restarted(self):
         manager = self.manager()
