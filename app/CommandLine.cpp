@@ -1,7 +1,5 @@
 #include "app/CommandLine.h"
 
-#include "desktop/QtOptions.h"
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
@@ -57,5 +55,5 @@ std::variant<int, StartOptions> readCommandLine(int argc, char* argv[])
         std::printf("orbiphon %s\n", ORBIPHON_VERSION);
         return 0;
     }
-    return StartOptions{.restartBySession = !parser.isSet(autostart)};
+    return StartOptions{.restartBySession = !parser.isSet(autostart), .qtArguments = split};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/QtOptions.h"
+
 #include <variant>
 
 // What the command line asks of the panel that starts.
@@ -8,6 +10,8 @@ struct StartOptions
     // The session manager may restart the panel at the next login; not when the
     // desktop's autostart starts it anyway.
     bool restartBySession = true;
+    // Qt's own options, which QApplication reads and the platform choice honours.
+    QtArguments qtArguments;
 };
 
 // Answers --help and --version and refuses anything else on the command line

@@ -2,7 +2,6 @@
 #include "controls/Application.h"
 #include "desktop/DisplayCheck.h"
 #include "desktop/Platform.h"
-#include "desktop/QtOptions.h"
 #include "desktop/SessionRestore.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
@@ -15,14 +14,15 @@ int main(int argc, char* argv[])
     const std::variant<int, StartOptions> commandLine = readCommandLine(argc, argv);
     if (const int* status = std::get_if<int>(&commandLine))
         return *status;
+    const StartOptions& options = std::get<StartOptions>(commandLine);
     // A failure while starting is the run-time's to report: on standard error.
     try {
         const Platform platform =
-            choosePlatform(QProcessEnvironment::systemEnvironment(), splitQtArguments(argc, argv));
+            choosePlatform(QProcessEnvironment::systemEnvironment(), options.qtArguments);
         usePlatform(platform);
         checkDisplay(platform);
         TApplication application(argc, argv);
-        joinSessionSaves(std::get<StartOptions>(commandLine).restartBySession);
+        joinSessionSaves(options.restartBySession);
         Application->Title = QStringLiteral("Orbiphon");
         Application->CreateForm(Form1);
         Application->CreateForm<TForm2>(Form2);
