@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/FaceColours.h"
 #include "controls/FocusFrame.h"
 
 #include <QPushButton>
@@ -13,5 +14,5 @@ class TButton
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 
 public:
-    using FocusFramed::FocusFramed;
+    explicit TButton(QWidget* parent = nullptr) : FocusFramed(parent) { pinFaceColours(this); }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/FaceColours.h"
 #include "controls/FocusFrame.h"
 
 #include <QCheckBox>
@@ -13,7 +14,7 @@ class TCheckBox : public FocusFramed<QCheckBox, QStyle::SE_CheckBoxFocusRect, QP
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 
 public:
-    using FocusFramed::FocusFramed;
+    explicit TCheckBox(QWidget* parent = nullptr) : FocusFramed(parent) { pinFaceColours(this); }
 
 protected:
     // The access key toggles at once, not after a pressed-look animation, so a

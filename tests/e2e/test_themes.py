@@ -1,0 +1,173 @@
+"""The dialog and the panel under dark desktop themes and other widget styles:
+their own colours, whatever the theme, read from screenshots of the windows."""
+
+import os
+import statistics
+import subprocess
+import unittest
+
+from harness import DesktopTest, wait_for
+
+DIALOG = "Orbiphon [Console]"
+FREE_SURFACE = (3, 3)
+DIALOG_BLACK = (260, 200)  # a free spot of the dialog
+BUTTON = (152, 262, 97, 25)
+CHECK_BOX = (8, 224, 241, 17)
+BOX_INSIDE = (11, 228, 8, 8)  # inside the box of every style's check box
+BUTTON_INSIDE = (156, 266, 89, 17)  # inside the button's border
+LABEL = (6, 92, 144, 24)
+METER_TOP_ROW = (6, 121, 145, 1)  # above the percentage's glyphs
+SILVER, PURPLE = (192, 192, 192), (128, 0, 128)
+QT6CT_SCHEME = "/usr/share/qt6ct/colors/darker.conf"
+
+
+def luminance(pixel):
+    """Relative luminance, as the contrast ratio of the web's accessibility rules
+    reckons it."""
+    def linear(channel):
+        channel /= 255
+        return channel / 12.92 if channel <= 0.04045 else ((channel + 0.055) / 1.055) ** 2.4
+    red, green, blue = map(linear, pixel)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(first, second):
+    lighter, darker = sorted((first, second), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+class Shot:
+    """What the screen shows of one window, pixel by pixel."""
+
+    def __init__(self, desktop, window):
+        _, _, self.width, self.height = desktop.geometry(window)
+        xwd = subprocess.run(["xwd", "-id", str(window), "-silent"], env=desktop.env(),
+                             capture_output=True, check=True, timeout=60).stdout
+        self.rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
+                                  capture_output=True, check=True).stdout
+        self.png = subprocess.run(["convert", "xwd:-", "png:-"], input=xwd,
+                                  capture_output=True, check=True).stdout
+
+    def pixel(self, x, y):
+        at = 3 * (y * self.width + x)
+        return tuple(self.rgb[at:at + 3])
+
+    def pixels(self, area):
+        x, y, width, height = area
+        return [self.pixel(column, row)
+                for row in range(y, y + height) for column in range(x, x + width)]
+
+    def luminances(self, area):
+        return [luminance(pixel) for pixel in self.pixels(area)]
+
+    def changed(self, other, area):
+        """How many pixels of `area` differ from the other shot's by far."""
+        return sum(1 for mine, theirs in zip(self.luminances(area), other.luminances(area))
+                   if abs(mine - theirs) > 0.5)
+
+
+class ThemesTest(DesktopTest):
+    # Each: what the desktop sets in the environment, and the file the theme reads.
+    themes = {
+        "gtk3 Adwaita dark": ({"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"},
+                              None),
+        "qt6ct dark scheme": ({"QT_QPA_PLATFORMTHEME": "qt6ct"},
+                              ("qt6ct/qt6ct.conf",
+                               "[Appearance]\ncustom_palette=true\n"
+                               f"color_scheme_path={QT6CT_SCHEME}\nstyle=Fusion\n")),
+        "Fusion style": ({"QT_STYLE_OVERRIDE": "Fusion"}, None),
+        "Windows style": ({"QT_STYLE_OVERRIDE": "Windows"}, None),
+    }
+
+    def start_themed(self, env, config):
+        if config:
+            path, text = config
+            os.makedirs(os.path.dirname(os.path.join(self.desktop.config, path)), exist_ok=True)
+            with open(os.path.join(self.desktop.config, path), "w") as file:
+                file.write(text)
+        return self.desktop.start_panel(**env)
+
+    def save(self, shot, name):
+        """Keeps the shot beside the test's log, to be looked at when it fails."""
+        folder = os.environ.get("THEME_SHOTS")
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(folder, name + ".png"), "wb") as file:
+                file.write(shot.png)
+
+    def setUp(self):
+        super().setUp()
+        self.assertTrue(os.path.exists(QT6CT_SCHEME), "qt6ct's dark scheme is installed")
+
+    def test_dialog_stays_readable(self):
+        for theme, (env, config) in self.themes.items():
+            with self.subTest(theme):
+                panel = self.start_themed(env, config)
+                try:
+                    self.check_dialog(theme, panel)
+                finally:
+                    self.end(panel)
+
+    def check_dialog(self, theme, panel):
+        self.desktop.click(panel.window, *FREE_SURFACE)
+        dialog = self.desktop.wait_window(DIALOG)
+        self.desktop.xdotool("windowactivate", "--sync", dialog)
+        unchecked = wait_for(lambda: self.painted(dialog), "the dialog painted")
+        self.save(unchecked, theme + " unchecked")
+
+        face = statistics.median(unchecked.luminances(BUTTON_INSIDE))
+        glyph = min(unchecked.luminances(BUTTON_INSIDE))
+        self.assertGreaterEqual(contrast(face, glyph), 4.5, "the caption on the button's face")
+        black = luminance(unchecked.pixel(*DIALOG_BLACK))
+        box = statistics.median(unchecked.luminances(BOX_INSIDE))
+        self.assertGreaterEqual(contrast(box, black), 3, "the box on the black dialog")
+
+        self.desktop.xdotool("key", "alt+v")
+        checked = wait_for(lambda: self.differs(dialog, unchecked, BOX_INSIDE), "the box checked")
+        self.save(checked, theme + " checked")
+        mark = min(checked.luminances(BOX_INSIDE))
+        self.assertGreaterEqual(contrast(box, mark), 3, "the mark in the box")
+
+        # The keyboard focus leaves the check box for the button.
+        self.desktop.xdotool("key", "Tab")
+        focused = wait_for(lambda: self.differs(dialog, checked, BUTTON), "the button focused")
+        self.save(focused, theme + " button focused")
+        for name, area in (("button", BUTTON), ("check box", CHECK_BOX)):
+            self.assertGreaterEqual(focused.changed(checked, area), 2 * area[3],
+                                    f"the focus frame of the {name} shows")
+
+    def test_panel_keeps_its_colours(self):
+        for theme, (env, config) in self.themes.items():
+            with self.subTest(theme):
+                panel = self.start_themed(env, config)
+                self.addCleanup(self.end, panel)
+                shot = wait_for(lambda: self.painted(panel.window), "the panel painted")
+                self.save(shot, theme + " panel")
+                self.assertEqual(shot.pixel(*FREE_SURFACE), (0, 0, 0))
+                self.assertIn((255, 255, 255), shot.pixels(LABEL), "the time in white")
+                row = shot.pixels(METER_TOP_ROW)
+                self.assertEqual(row[0], PURPLE)
+                self.assertLessEqual(set(row), {PURPLE, SILVER})
+                self.end(panel)
+
+    def end(self, panel):
+        """Ends the panel with its windows, so that the next one's are the only ones."""
+        if panel.alive():
+            panel.process.kill()
+        panel.process.wait()
+        wait_for(lambda: not self.desktop.windows(DIALOG) and not self.desktop.windows("Orbiphon"),
+                 "the windows to go")
+
+    def painted(self, window):
+        """A shot once the window shows more than its background."""
+        shot = Shot(self.desktop, window)
+        return shot if len(set(shot.rgb[i:i + 3] for i in range(0, len(shot.rgb), 3 * 7))) > 4 \
+            else None
+
+    def differs(self, window, before, area):
+        shot = Shot(self.desktop, window)
+        return shot if shot.changed(before, area) else None
+
+
+if __name__ == "__main__":
+    unittest.main()
