@@ -3,6 +3,7 @@
 #include "controls/Form.h"
 #include "controls/FormAccessible.h"
 #include "controls/GaugeAccessible.h"
+#include "controls/ImageAccessible.h"
 #include "controls/LabelAccessible.h"
 #include "controls/PictureFile.h"
 #include "desktop/TerminationSignals.h"
@@ -43,6 +44,7 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     QApplication::setQuitOnLastWindowClosed(false);
     GaugeAccessible::install();
     FormAccessible::install();
+    ImageAccessible::install();
     LabelAccessible::install();
     qt_.installEventFilter(&doubleClickGuard_);
     Application = this;

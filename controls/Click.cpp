@@ -1,11 +1,19 @@
 #include "controls/Click.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
 ClickTracker::ClickTracker(QWidget* control) : QObject(control), control_(control)
 {
     control->installEventFilter(this);
+}
+
+void ClickTracker::click()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == control_->window())
+        emit clicked();
 }
 
 bool ClickTracker::eventFilter(QObject* watched, QEvent* event)

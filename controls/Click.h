@@ -14,6 +14,10 @@ class ClickTracker : public QObject
 public:
     explicit ClickTracker(QWidget* control);
 
+    // A click that comes from elsewhere than the mouse (an assistive tool):
+    // like the mouse's, it goes nowhere while a modal window blocks the control.
+    void click();
+
 signals:
     void clicked();
 

@@ -6,7 +6,8 @@ RUN_PACKAGES=(qt6-qpa-plugins libcanberra-pulse sound-theme-freedesktop fonts-de
 TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
                pulseaudio pulseaudio-utils sox locales tzdata
                fonts-lohit-knda lintian desktop-file-utils appstream libsm-dev libice-dev
-               x11-session-utils qt6-gtk-platformtheme qt6ct)
+               x11-session-utils qt6-gtk-platformtheme qt6ct
+               dbus libglib2.0-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
 # What builds the Debian package (tools/build-deb) beside the build packages.
 DEB_PACKAGES=(dpkg-dev file)
 # The end-to-end tests under Wayland compositors (ctest label `wayland`).

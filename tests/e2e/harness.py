@@ -48,6 +48,7 @@ class Desktop:
         self.screen = screen
         self._processes = []
         self._lsan_options = None
+        self.session_bus = None
 
     # -- set-up and tear-down -------------------------------------------------
 
@@ -138,6 +139,21 @@ class Desktop:
         """Waits until a window manager announces itself on the root window."""
         wait_for(lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), what)
 
+    def start_accessibility_bus(self):
+        """A session bus of its own with the accessibility bus on it, as a
+        desktop session starts them; every process started from then on uses it."""
+        read_end, write_end = os.pipe()
+        self._spawn(["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
+                    pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            self.session_bus = pipe.readline().strip()
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        wait_for(lambda: self.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                                   "--object-path", "/org/a11y/bus",
+                                   "--method", "org.a11y.Bus.GetAddress"],
+                                  check=False).returncode == 0, "the accessibility bus")
+
     def start_sound_server(self):
         """Starts the sound server, also again after stop_sound_server, on the
         same socket."""
@@ -192,6 +208,8 @@ class Desktop:
         env["DISPLAY"] = self.display
         if self.sound:
             env["PULSE_SERVER"] = "unix:" + self.pulse_socket
+        if self.session_bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.session_bus
         env.update(extra)
         return env
 

@@ -76,6 +76,30 @@ private slots:
         QVERIFY(Accessible(Form1->Image1)->text(QAccessible::Description).contains("sounds.lst"));
     }
 
+    void pressIsOfferedWhereAClickDoesSomething_data()
+    {
+        QTest::addColumn<QObject*>("control");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("panel") << static_cast<QObject*>(Form1) << "Einstellungen öffnen";
+        QTest::newRow("panel badge") << static_cast<QObject*>(Form1->Image1) << "Sound abspielen";
+        QTest::newRow("dialog") << static_cast<QObject*>(Form2) << QString();
+        QTest::newRow("dialog badge") << static_cast<QObject*>(dialog()->Image1) << QString();
+    }
+
+    void pressIsOfferedWhereAClickDoesSomething()
+    {
+        QFETCH(QObject*, control);
+        QFETCH(QString, action);
+        QAccessibleActionInterface* actions = Accessible(control)->actionInterface();
+        QVERIFY(actions);
+        const QString press = QAccessibleActionInterface::pressAction();
+        QCOMPARE(actions->actionNames().contains(press), !action.isEmpty());
+        if (action.isEmpty())
+            return;
+        QCOMPARE(actions->localizedActionName(press), action);
+        QCOMPARE(actions->localizedActionDescription(press), action);
+    }
+
     void tickTellsTimeAndFreeResources()
     {
         constexpr TimeOfDay time{7, 5, 9, 0};
