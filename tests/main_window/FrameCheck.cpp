@@ -181,8 +181,10 @@ private slots:
     void meterFramesAsFullRepaint_data()
     {
         QTest::addColumn<int>("percent");
+        // Each after the one before it; a row is named by its place and value.
+        int step = 0;
         for (const int percent : {99, 37, 38, 0, 7, 70, 100, 1, 9, 10, 11, 10, 9, 55, 54, 100})
-            QTest::addRow("%d", percent) << percent;
+            QTest::addRow("%d: %d%%", ++step, percent) << percent;
     }
 
     void meterFramesAsFullRepaint()
