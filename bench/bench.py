@@ -51,8 +51,8 @@ def centre(area):
 def variant(text):
     """NAME=[VARIABLE=VALUE ...] [PROGRAM]: a build or an environment to run
     beside Orbiphon in the idle windows."""
-    name, _, spec = text.partition("=")
-    words = shlex.split(spec)
+    name, _, definition = text.partition("=")
+    words = shlex.split(definition)
     program = words.pop() if words and "=" not in words[-1] else None
     if not name or any("=" not in word for word in words):
         raise argparse.ArgumentTypeError(f"not NAME=[VARIABLE=VALUE ...] [PROGRAM]: {text}")
