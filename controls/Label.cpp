@@ -1,5 +1,6 @@
 #include "controls/Label.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -48,21 +49,24 @@ bool TLabel::drawsInPieces(const QString& text) const
     return clock;
 }
 
+void TLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        glyphs_.clear();
+    FontControl::changeEvent(event);
+}
+
 const TLabel::Glyph& TLabel::glyph(QChar character)
 {
-    if (glyphFont_ != font()) {
-        glyphs_.clear();
-        glyphFont_ = font();
-    }
-    auto found = glyphs_.find(character);
+    auto found = glyphs_.find(character.unicode());
     if (found == glyphs_.end()) {
         Glyph made{QStaticText(QString(character)),
                    QFontMetricsF(font()).horizontalAdvance(character)};
         made.text.setTextFormat(Qt::PlainText);
         made.text.prepare(QTransform(), font());
-        found = glyphs_.insert(character, made);
+        found = glyphs_.emplace(character.unicode(), std::move(made)).first;
     }
-    return *found;
+    return found->second;
 }
 
 void TLabel::paintEvent(QPaintEvent* event)
@@ -79,6 +83,7 @@ void TLabel::paintEvent(QPaintEvent* event)
         qsizetype start;
         qsizetype length;
         qreal width;
+        const Glyph* glyph; // a clock character's; none for a run
     };
     const QFontMetricsF metrics(font());
     QList<Piece> pieces;
@@ -88,10 +93,10 @@ void TLabel::paintEvent(QPaintEvent* event)
         if (!IsClockCharacter(shown[at]))
             while (end < shown.size() && !IsClockCharacter(shown[end]))
                 ++end;
-        const qreal pieceWidth = end == at + 1 && IsClockCharacter(shown[at])
-                                     ? glyph(shown[at]).advance
-                                     : metrics.horizontalAdvance(shown.mid(at, end - at));
-        pieces.append({at, end - at, pieceWidth});
+        const Glyph* clock = IsClockCharacter(shown[at]) ? &glyph(shown[at]) : nullptr;
+        const qreal pieceWidth =
+            clock ? clock->advance : metrics.horizontalAdvance(shown.mid(at, end - at));
+        pieces.append({at, end - at, pieceWidth, clock});
         width += pieceWidth;
         at = end;
     }
@@ -108,8 +113,8 @@ void TLabel::paintEvent(QPaintEvent* event)
     painter.setPen(palette().color(foregroundRole()));
     qreal x = origin.x();
     for (const Piece& piece : pieces) {
-        if (piece.length == 1 && IsClockCharacter(shown[piece.start]))
-            painter.drawStaticText(QPointF(x, origin.y()), glyph(shown[piece.start]).text);
+        if (piece.glyph)
+            painter.drawStaticText(QPointF(x, origin.y()), piece.glyph->text);
         else
             painter.drawText(QPointF(x, origin.y() + metrics.ascent()),
                              shown.mid(piece.start, piece.length));

@@ -2,9 +2,9 @@
 
 #include "controls/Font.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QStaticText>
+#include <unordered_map>
 
 // A text control; clicks on it go nowhere. A clock's text on one line (ASCII
 // digits and punctuation, other characters between them) is drawn with a text
@@ -19,6 +19,7 @@ public:
     explicit TLabel(QWidget* parent = nullptr);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -32,6 +33,7 @@ private:
     bool drawsInPieces(const QString& text) const;
     const Glyph& glyph(QChar character);
 
-    QFont glyphFont_;
-    QHash<QChar, Glyph> glyphs_;
+    // Laid out in the label's font; a node map, so a glyph stays put while
+    // others are added.
+    std::unordered_map<char16_t, Glyph> glyphs_;
 };
