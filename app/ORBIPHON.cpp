@@ -1,6 +1,5 @@
 #include "app/CommandLine.h"
 #include "controls/Application.h"
-#include "desktop/DisplayCheck.h"
 #include "desktop/Platform.h"
 #include "desktop/SessionRestore.h"
 #include "main_window/Unit1.h"
@@ -17,10 +16,7 @@ int main(int argc, char* argv[])
     const StartOptions& options = std::get<StartOptions>(commandLine);
     // A failure while starting is the run-time's to report: on standard error.
     try {
-        const Platform platform =
-            choosePlatform(QProcessEnvironment::systemEnvironment(), options.qtArguments);
-        usePlatform(platform);
-        checkDisplay(platform);
+        usePlatform(choosePlatform(QProcessEnvironment::systemEnvironment(), options.qtArguments));
         TApplication application(argc, argv);
         joinSessionSaves(options.restartBySession);
         Application->Title = QStringLiteral("Orbiphon");

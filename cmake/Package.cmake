@@ -23,7 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # loaded with the first sound (Debian 13 names it libcanberra0t64).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libcanberra0 | libcanberra0t64, libcanberra-pulse, sound-theme-freedesktop, fonts-dejavu-core, fonts-dejavu-extra")
+    "qt6-qpa-plugins, qt6-wayland, libcanberra0 | libcanberra0t64, libcanberra-pulse, sound-theme-freedesktop, fonts-dejavu-core, fonts-dejavu-extra")
 
 # Debian wants a copyright file and a changelog.
 set(ORBIPHON_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orbiphon)

@@ -4,8 +4,24 @@
 
 #include <QProcessEnvironment>
 #include <QtGlobal>
+#include <stdexcept>
 
-Platform choosePlatform(const QProcessEnvironment& environment, const QtArguments& arguments)
+namespace {
+
+std::runtime_error cannotOpen(const QByteArray& tried)
+{
+    return std::runtime_error("cannot open display " + tried.toStdString());
+}
+
+QByteArray quoted(const QByteArray& name)
+{
+    return '"' + name + '"';
+}
+
+} // namespace
+
+Platform choosePlatform(const QProcessEnvironment& environment, const QtArguments& arguments,
+                        const DisplayProbe& probe)
 {
     const auto variable = [&environment](const char* name) {
         return environment.value(QLatin1StringView(name)).toLocal8Bit();
@@ -16,19 +32,46 @@ Platform choosePlatform(const QProcessEnvironment& environment, const QtArgument
     const bool platformArgument = arguments.options.contains(QStringLiteral("platform"));
     const bool displayArgument = arguments.options.contains(QStringLiteral("display"));
     const QByteArray chosen = platformArgument ? option("platform") : variable("QT_QPA_PLATFORM");
-    const bool wayland = !variable("WAYLAND_DISPLAY").isEmpty();
+    const bool wayland =
+        !variable("WAYLAND_DISPLAY").isEmpty() || !variable("WAYLAND_SOCKET").isEmpty();
     const QByteArray display = displayArgument ? option("display") : variable("DISPLAY");
+    const QByteArray waylandDisplay = quoted(waylandDisplayName(environment));
 
-    Platform platform;
-    // An X display named on the command line asks for X11 unless -platform
-    // says otherwise, whatever the environment chose.
-    if (!platformArgument &&
-        (displayArgument || (chosen.isEmpty() && wayland && !display.isEmpty())))
-        platform.plugin = QByteArrayLiteral("xcb");
-    platform.x11 = !platform.plugin.isEmpty() || (chosen.isEmpty() ? !wayland : chosen == "xcb");
-    if (platform.x11)
-        platform.display = display;
-    return platform;
+    const auto onX11 = [&](const QByteArray& plugin) {
+        if (display.isEmpty())
+            throw std::runtime_error("cannot open display: DISPLAY is not set");
+        if (!probe.x11Answers(display))
+            throw cannotOpen(quoted(display));
+        return Platform{plugin};
+    };
+    const auto onWayland = [&](const QByteArray& plugin) {
+        if (!probe.waylandAnswers(environment))
+            throw cannotOpen(waylandDisplay);
+        return Platform{plugin};
+    };
+
+    // The user's choice, which Qt reads itself. An X display on the command
+    // line asks for X11 unless -platform says otherwise.
+    if (platformArgument || (!displayArgument && !chosen.isEmpty())) {
+        if (chosen == "xcb")
+            return onX11({});
+        if (chosen.startsWith("wayland"))
+            return onWayland({});
+        return {};
+    }
+    if (displayArgument || (!display.isEmpty() && !wayland))
+        return onX11(QByteArrayLiteral("xcb"));
+    if (display.isEmpty()) {
+        if (!wayland)
+            throw std::runtime_error(
+                "cannot open display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return onWayland(QByteArrayLiteral("wayland"));
+    }
+    if (probe.x11Answers(display))
+        return {QByteArrayLiteral("xcb")};
+    if (probe.waylandAnswers(environment))
+        return {QByteArrayLiteral("wayland")};
+    throw cannotOpen(quoted(display) + " or " + waylandDisplay);
 }
 
 void usePlatform(const Platform& platform)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/DisplayCheck.h"
+
 #include <QByteArray>
 
 class QProcessEnvironment;
@@ -10,20 +12,19 @@ struct Platform
 {
     // The platform plugin to ask Qt for; empty leaves the choice to Qt.
     QByteArray plugin;
-    // Qt will connect to an X server, the one `display` names.
-    bool x11 = false;
-    QByteArray display;
 
     bool operator==(const Platform&) const = default;
 };
 
-// The one place that decides the platform, from the environment the program
-// was started in and Qt's options on its command line (-platform, -display). Qt's Wayland backend
-// cannot keep a window above others, so in a Wayland session that also offers X11 (XWayland) the
-// panel asks for the X11 backend, where the window manager honours the stay-on-top state. A
-// platform the user chose is kept; elsewhere Qt chooses, X11 outside a Wayland session. An X
+// The one place that decides the platform, from the environment the program was started in and
+// Qt's options on its command line (-platform, -display), before QApplication: Qt aborts where
+// its display does not answer, so this throws an error that names the displays it tried. Qt's
+// Wayland backend cannot keep a window above others, so in a Wayland session that also offers
+// X11 (XWayland) the panel asks for X11, where the window manager honours the stay-on-top state,
+// and for Wayland when that X server does not answer. A platform the user chose is kept. An X
 // display on the command line means X11 unless -platform names another.
-Platform choosePlatform(const QProcessEnvironment& environment, const QtArguments& arguments);
+Platform choosePlatform(const QProcessEnvironment& environment, const QtArguments& arguments,
+                        const DisplayProbe& probe = realDisplayProbe());
 
 // Puts the choice, and the X11 drawing choice, into the process environment,
 // which QApplication reads once: called before it is made.

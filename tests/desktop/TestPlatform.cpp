@@ -1,8 +1,15 @@
 #include "desktop/Platform.h"
 #include "desktop/QtOptions.h"
 
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -18,37 +25,62 @@ private slots:
         QTest::addColumn<QByteArray>("display");
         QTest::addColumn<QByteArray>("chosen");
         QTest::addColumn<QStringList>("commandLine");
+        QTest::addColumn<bool>("x11Answers");
+        QTest::addColumn<bool>("waylandAnswers");
         QTest::addColumn<QByteArray>("plugin");
-        QTest::addColumn<bool>("x11");
-        QTest::addColumn<QByteArray>("checked");
-        // The environment and the command line as found, the platform asked
-        // for (empty: none), whether Qt then opens an X display and which.
+        QTest::addColumn<QByteArray>("askedX11");
+        QTest::addColumn<QString>("error");
+        // The environment and the command line as found, whether the X server
+        // and the Wayland display answer; the platform asked for (empty:
+        // none), the X display asked and the error, when the choice fails.
         const auto row = [](const char* name, const QByteArray& waylandDisplay,
                             const QByteArray& display, const QByteArray& chosen,
-                            const QStringList& commandLine, const QByteArray& plugin, bool x11,
-                            const QByteArray& checked) {
-            QTest::newRow(name) << waylandDisplay << display << chosen << commandLine << plugin
-                                << x11 << checked;
+                            const QStringList& commandLine, bool x11Answers, bool waylandAnswers,
+                            const QByteArray& plugin, const QByteArray& askedX11,
+                            const QString& error = {}) {
+            QTest::newRow(name) << waylandDisplay << display << chosen << commandLine << x11Answers
+                                << waylandAnswers << plugin << askedX11 << error;
         };
-        row("Wayland with XWayland", "wayland-0", ":0", "", {}, "xcb", true, ":0");
-        row("Wayland alone", "wayland-0", "", "", {}, "", false, "");
-        row("X11 alone", "", ":0", "", {}, "", true, ":0");
-        row("no display", "", "", "", {}, "", true, "");
-        row("user chose Wayland", "wayland-0", ":0", "wayland", {}, "", false, "");
-        row("user chose X11", "wayland-0", ":0", "xcb", {}, "", true, ":0");
-        row("user chose offscreen", "wayland-0", ":0", "offscreen", {}, "", false, "");
-        row("-display names the X server", "", ":0", "", {"-display", ":5"}, "xcb", true, ":5");
-        row("-display in a Wayland session", "wayland-0", "", "", {"--display", ":5"}, "xcb", true,
+        const QString noX = u"cannot open display \":0\""_s;
+        const QString noWayland = u"cannot open display \"/run/user/7/wayland-0\""_s;
+        row("Wayland with XWayland", "wayland-0", ":0", "", {}, true, true, "xcb", ":0");
+        row("Wayland, XWayland gone", "wayland-0", ":0", "", {}, false, true, "wayland", ":0");
+        row("Wayland and XWayland gone", "wayland-0", ":0", "", {}, false, false, "", ":0",
+            u"cannot open display \":0\" or \"/run/user/7/wayland-0\""_s);
+        row("Wayland alone", "wayland-0", "", "", {}, false, true, "wayland", "");
+        row("Wayland alone, gone", "wayland-0", "", "", {}, false, false, "", "", noWayland);
+        row("absolute Wayland display", "/tmp/w", "", "", {}, false, false, "", "",
+            u"cannot open display \"/tmp/w\""_s);
+        row("X11 alone", "", ":0", "", {}, true, false, "xcb", ":0");
+        row("X11 alone, gone", "", ":0", "", {}, false, true, "", ":0", noX);
+        row("no display", "", "", "", {}, true, true, "", "",
+            u"cannot open display: neither DISPLAY nor WAYLAND_DISPLAY is set"_s);
+        row("user chose Wayland", "wayland-0", ":0", "wayland", {}, true, true, "", "");
+        row("user chose Wayland, gone", "wayland-0", ":0", "wayland", {}, true, false, "", "",
+            noWayland);
+        row("user chose X11", "wayland-0", ":0", "xcb", {}, true, true, "", ":0");
+        row("user chose X11, gone", "wayland-0", ":0", "xcb", {}, false, true, "", ":0", noX);
+        row("user chose X11 without DISPLAY", "wayland-0", "", "xcb", {}, true, true, "", "",
+            u"cannot open display: DISPLAY is not set"_s);
+        row("user chose offscreen", "", "", "offscreen", {}, false, false, "", "");
+        row("-display names the X server", "", ":0", "", {"-display", ":5"}, true, true, "xcb",
             ":5");
+        row("-display in a Wayland session", "wayland-0", "", "", {"--display", ":5"}, true, true,
+            "xcb", ":5");
         row("-display over a chosen platform", "wayland-0", ":0", "wayland", {"-display", ":5"},
-            "xcb", true, ":5");
-        row("-platform over the environment", "", ":0", "xcb", {"-platform", "offscreen"}, "",
-            false, "");
+            true, true, "xcb", ":5");
+        row("-display, gone", "wayland-0", ":0", "", {"-display", ":5"}, false, true, "", ":5",
+            u"cannot open display \":5\""_s);
+        row("-platform over the environment", "", ":0", "xcb", {"-platform", "offscreen"}, false,
+            false, "", "");
         row("-platform over -display", "", ":0", "", {"-display", ":5", "--platform", "offscreen"},
-            "", false, "");
+            false, false, "", "");
         row("-platform xcb with -display", "wayland-0", "", "",
-            {"-platform", "xcb", "-display", ":5"}, "", true, ":5");
-        row("a value is no option", "", ":0", "", {"-session", "-display"}, "", true, ":0");
+            {"-platform", "xcb", "-display", ":5"}, true, true, "", ":5");
+        row("-platform wayland, gone", "", ":0", "", {"-platform", "wayland"}, true, false, "", "",
+            noWayland);
+        row("a value is no option", "", ":0", "", {"-session", "-display"}, true, true, "xcb",
+            ":0");
     }
 
     void choosesAndAppliesPlatform()
@@ -57,12 +89,28 @@ private slots:
         QFETCH(QByteArray, display);
         QFETCH(QByteArray, chosen);
         QFETCH(QStringList, commandLine);
+        QFETCH(bool, x11Answers);
+        QFETCH(bool, waylandAnswers);
         QFETCH(QByteArray, plugin);
-        QFETCH(bool, x11);
-        QFETCH(QByteArray, checked);
-        setOrUnset("WAYLAND_DISPLAY", waylandDisplay);
-        setOrUnset("DISPLAY", display);
-        setOrUnset("QT_QPA_PLATFORM", chosen);
+        QFETCH(QByteArray, askedX11);
+        QFETCH(QString, error);
+        QProcessEnvironment environment;
+        environment.insert(u"XDG_RUNTIME_DIR"_s, u"/run/user/7"_s);
+        const auto insert = [&environment](const QString& name, const QByteArray& value) {
+            if (!value.isEmpty())
+                environment.insert(name, QString::fromLocal8Bit(value));
+        };
+        insert(u"WAYLAND_DISPLAY"_s, waylandDisplay);
+        insert(u"DISPLAY"_s, display);
+        insert(u"QT_QPA_PLATFORM"_s, chosen);
+        QByteArray asked;
+        const DisplayProbe probe{
+            .x11Answers =
+                [&](const QByteArray& name) {
+                    asked = name;
+                    return x11Answers;
+                },
+            .waylandAnswers = [&](const QProcessEnvironment&) { return waylandAnswers; }};
 
         std::vector<QByteArray> arguments{"orbiphon"};
         for (const QString& argument : commandLine)
@@ -70,14 +118,82 @@ private slots:
         std::vector<char*> argv;
         for (QByteArray& argument : arguments)
             argv.push_back(argument.data());
-        const Platform platform = choosePlatform(QProcessEnvironment::systemEnvironment(),
-                                                 splitQtArguments(int(argv.size()), argv.data()));
-        QCOMPARE(platform, (Platform{plugin, x11, checked}));
+        const QtArguments split = splitQtArguments(int(argv.size()), argv.data());
+        try {
+            const Platform platform = choosePlatform(environment, split, probe);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(platform, (Platform{plugin}));
+        } catch (const std::runtime_error& failure) {
+            QCOMPARE(QString::fromUtf8(failure.what()), error);
+        }
+        QCOMPARE(asked, askedX11);
+        if (!error.isEmpty())
+            return;
 
-        usePlatform(platform);
+        setOrUnset("QT_QPA_PLATFORM", chosen);
+        usePlatform({plugin});
         const QByteArray applied = plugin.isEmpty() ? chosen : plugin;
         QCOMPARE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), !applied.isEmpty());
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), applied);
+    }
+
+    // Real sockets in a folder of the test's own, as a compositor leaves them.
+    void waylandDisplayAnswersOnlyWhenSomeoneListens()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        const QByteArray folder = QFile::encodeName(runtime.path());
+        const int listening = unixSocket(folder + "/wayland-live", true);
+        const int stale = unixSocket(folder + "/wayland-stale", false);
+        ::close(stale);
+        int pair[2];
+        QCOMPARE(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        int pipeEnds[2];
+        QCOMPARE(pipe(pipeEnds), 0);
+        const auto number = [](int fd) { return QString::number(fd); };
+
+        struct Case
+        {
+            const char* name;
+            QString waylandDisplay;
+            QString waylandSocket;
+            QByteArray shownAs;
+            bool answers;
+        };
+        const QString absolute = QFile::decodeName(folder) + u"/wayland-live"_s;
+        const Case cases[] = {
+            {"relative, listening", u"wayland-live"_s, {}, folder + "/wayland-live", true},
+            {"absolute, listening", absolute, {}, folder + "/wayland-live", true},
+            {"no socket", u"wayland-none"_s, {}, folder + "/wayland-none", false},
+            {"socket file nobody listens on",
+             u"wayland-stale"_s,
+             {},
+             folder + "/wayland-stale",
+             false},
+            {"WAYLAND_SOCKET open", u"wayland-none"_s, number(pair[0]),
+             "WAYLAND_SOCKET=" + number(pair[0]).toLatin1(), true},
+            {"WAYLAND_SOCKET a pipe",
+             {},
+             number(pipeEnds[0]),
+             "WAYLAND_SOCKET=" + number(pipeEnds[0]).toLatin1(),
+             false},
+            {"WAYLAND_SOCKET closed", {}, u"999"_s, "WAYLAND_SOCKET=999", false},
+            {"WAYLAND_SOCKET no number", {}, u"x"_s, "WAYLAND_SOCKET=x", false},
+        };
+        for (const Case& test : cases) {
+            QProcessEnvironment environment;
+            environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+            if (!test.waylandDisplay.isEmpty())
+                environment.insert(u"WAYLAND_DISPLAY"_s, test.waylandDisplay);
+            if (!test.waylandSocket.isEmpty())
+                environment.insert(u"WAYLAND_SOCKET"_s, test.waylandSocket);
+            QVERIFY2(waylandDisplayName(environment) == test.shownAs, test.name);
+            QVERIFY2(realDisplayProbe().waylandAnswers(environment) == test.answers, test.name);
+        }
+        // Looking does not take the descriptor handed over.
+        QVERIFY(fcntl(pair[0], F_GETFD) != -1);
+        for (const int fd : {listening, pair[0], pair[1], pipeEnds[0], pipeEnds[1]})
+            ::close(fd);
     }
 
     void drawsWithoutSharedMemoryUnlessUserChose_data()
@@ -104,6 +220,18 @@ private slots:
     }
 
 private:
+    static int unixSocket(const QByteArray& path, bool listen)
+    {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            (listen && ::listen(fd, 1) != 0))
+            qFatal("cannot make the socket %s", path.constData());
+        return fd;
+    }
+
     static void setOrUnset(const char* name, const QByteArray& value)
     {
         if (value.isEmpty())

@@ -3,6 +3,7 @@ options go to Qt, anything else is refused with one line and status 2, and a
 display that cannot be opened ends the program with one line and status 1."""
 
 import os
+import socket
 import subprocess
 import tempfile
 import unittest
@@ -25,11 +26,12 @@ class CommandLineTest(unittest.TestCase):
         home = tempfile.TemporaryDirectory(prefix="orbiphon-cli-")
         self.addCleanup(home.cleanup)
         self.env = {key: value for key, value in os.environ.items()
-                    if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        self.env.update(HOME=home.name, XDG_CONFIG_HOME=home.name)
+                    if key not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                                   "QT_QPA_PLATFORM")}
+        self.env.update(HOME=home.name, XDG_CONFIG_HOME=home.name, XDG_RUNTIME_DIR=home.name)
 
-    def run_program(self, *arguments, **env):
-        return subprocess.run([ORBIPHON, *arguments], env={**self.env, **env},
+    def run_program(self, *arguments, stdin=None, **env):
+        return subprocess.run([ORBIPHON, *arguments], env={**self.env, **env}, stdin=stdin,
                               capture_output=True, text=True, timeout=TIMEOUT)
 
     def test_answers_without_display(self):
@@ -64,6 +66,11 @@ class CommandLineTest(unittest.TestCase):
 
     def test_display_that_cannot_be_opened(self):
         display = free_display()
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        # A compositor's socket left behind: the file is there, nobody listens.
+        stale = os.path.join(runtime, "wayland-stale")
+        with socket.socket(socket.AF_UNIX) as left_behind:
+            left_behind.bind(stale)
         named = free_display(int(display[1:]) + 1)
         cases = {
             "-display over DISPLAY": ({"DISPLAY": display, "ARGS": ["-display", named]},
@@ -75,12 +82,30 @@ class CommandLineTest(unittest.TestCase):
                                        f'orbiphon: cannot open display "{display}"'),
             "X11 asked for": ({"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"},
                               f'orbiphon: cannot open display "{display}"'),
-            "no DISPLAY": ({}, "orbiphon: cannot open display: DISPLAY is not set"),
+            "X11 asked for without DISPLAY": ({"QT_QPA_PLATFORM": "xcb"},
+                                              "orbiphon: cannot open display: DISPLAY is not set"),
+            "no display": ({}, "orbiphon: cannot open display: neither DISPLAY nor "
+                               "WAYLAND_DISPLAY is set"),
+            "no Wayland socket": ({"WAYLAND_DISPLAY": "wayland-none"},
+                                  f'orbiphon: cannot open display "{runtime}/wayland-none"'),
+            "Wayland socket nobody listens on": (
+                {"WAYLAND_DISPLAY": stale},
+                f'orbiphon: cannot open display "{stale}"'),
+            "Wayland socket relative, nobody listens": (
+                {"WAYLAND_DISPLAY": os.path.basename(stale)},
+                f'orbiphon: cannot open display "{stale}"'),
+            "X server gone, Wayland too": (
+                {"DISPLAY": display, "WAYLAND_DISPLAY": "wayland-none"},
+                f'orbiphon: cannot open display "{display}" or "{runtime}/wayland-none"'),
+            "-platform wayland": ({"DISPLAY": display, "ARGS": ["-platform", "wayland"]},
+                                  f'orbiphon: cannot open display "{runtime}/wayland-0"'),
+            "WAYLAND_SOCKET not a socket": ({"WAYLAND_SOCKET": "0"},
+                                            "orbiphon: cannot open display \"WAYLAND_SOCKET=0\""),
         }
         for name, (env, line) in cases.items():
             with self.subTest(name):
                 env = dict(env)
-                result = self.run_program(*env.pop("ARGS", []), **env)
+                result = self.run_program(*env.pop("ARGS", []), stdin=subprocess.DEVNULL, **env)
                 self.assertEqual((result.returncode, result.stdout, result.stderr),
                                  (1, "", line + "\n"))
 

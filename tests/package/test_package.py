@@ -39,8 +39,8 @@ INSTALLED_FILES = [
 ]
 # Loaded at run time or read as data.
 RUN_DEPENDENCIES = {
-    "qt6-qpa-plugins", "libcanberra-pulse", "sound-theme-freedesktop", "fonts-dejavu-core",
-    "fonts-dejavu-extra",
+    "qt6-qpa-plugins", "qt6-wayland", "libcanberra-pulse", "sound-theme-freedesktop",
+    "fonts-dejavu-core", "fonts-dejavu-extra",
 }
 # Linked, or (the sound library) loaded with the first sound.
 LIBRARIES = ("libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6", "libcanberra.so.0")
