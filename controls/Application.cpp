@@ -38,6 +38,8 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     readTimeSettings();
     readRegionalFormats();
     QApplication::setApplicationName(QStringLiteral("orbiphon"));
+    // The desktop entry's name: Wayland compositors find the icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Orbiphon"));
     setSoundApplicationName(QApplication::applicationDisplayName().toUtf8());
     QApplication::setWindowIcon(programIcon());
     // Only the main form ends the program.

@@ -17,15 +17,22 @@ TForm::TForm(QWidget* parent) : FontControl(parent)
     trackClicks(this);
 }
 
-void TForm::applyWindowFlags()
+Qt::WindowFlags TForm::windowFlagsForStyle() const
 {
     Qt::WindowFlags flags = (dialogFrame_ ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
                             Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint;
     flags.setFlag(Qt::WindowMinimizeButtonHint, minimizeBox_);
     flags.setFlag(Qt::WindowMaximizeButtonHint, maximizeBox_);
-    flags.setFlag(Qt::WindowStaysOnTopHint, formStyle_ == TFormStyle::fsStayOnTop);
-    setWindowFlags(flags);
+    // No hint where it would do nothing: the style is kept all the same.
+    flags.setFlag(Qt::WindowStaysOnTopHint,
+                  formStyle_ == TFormStyle::fsStayOnTop && windowSystemKeepsAbove());
+    return flags;
+}
+
+void TForm::applyWindowFlags()
+{
+    setWindowFlags(windowFlagsForStyle());
 }
 
 void TForm::SetFormStyle(TFormStyle style)
@@ -33,6 +40,9 @@ void TForm::SetFormStyle(TFormStyle style)
     if (style == formStyle_)
         return;
     formStyle_ = style;
+    // Where the window system cannot keep it above, nothing changes on screen.
+    if (windowFlagsForStyle() == windowFlags())
+        return;
     const bool showing = isVisible();
     const QPoint position = pos();
     // Qt hides the window and discards its native window when the flags change.
@@ -118,9 +128,10 @@ const TForm* TForm::otherShownForm() const
 void TForm::showEvent(QShowEvent* event)
 {
     // A fixed dialog border: the window manager offers no resizing. A tiling
-    // window manager floats a window of fixed size instead of laying it out;
-    // elsewhere the sizing border stays and the size snaps back.
-    if (dialogFrame_ || windowManagerTiles())
+    // window manager floats a window of fixed size instead of laying it out,
+    // and a Wayland compositor resizes it at will otherwise; elsewhere the
+    // sizing border stays and the size snaps back.
+    if (dialogFrame_ || windowSizeMustBeFixed())
         setFixedSize(size());
     if (screenCenter_ && !event->spontaneous()) {
         screenCenter_ = false;

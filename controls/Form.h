@@ -66,6 +66,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    Qt::WindowFlags windowFlagsForStyle() const;
     void applyWindowFlags();
     void bringToFront();
     bool maximizedToUndo() const;

@@ -25,8 +25,12 @@ xcb_atom_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-} // namespace
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"));
+}
 
+// Tiling window managers announce their states without the above state.
 bool windowManagerTiles()
 {
     // The offscreen platform offers the interface without a connection.
@@ -52,6 +56,18 @@ bool windowManagerTiles()
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const auto* end = atoms + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t);
     return above == XCB_ATOM_NONE || std::find(atoms, end, above) == end;
+}
+
+} // namespace
+
+bool windowSizeMustBeFixed()
+{
+    return onWayland() || windowManagerTiles();
+}
+
+bool windowSystemKeepsAbove()
+{
+    return !onWayland();
 }
 
 QMargins frameMargins(const QWidget* window)

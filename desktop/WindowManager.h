@@ -4,10 +4,14 @@
 
 class QWidget;
 
-// Tiling window managers (sway, i3, dwm) know no stay-on-top state and lay
-// out every window whose size is not fixed. True when the X11 window manager
-// announces its states without the above state; false off X11.
-bool windowManagerTiles();
+// Whether a window keeps the size the program puts back only when it is fixed
+// (minimum = maximum): tiling window managers (sway, i3, dwm) lay out every other
+// window, and a Wayland client cannot size its window against the compositor.
+bool windowSizeMustBeFixed();
+
+// Whether the window system can be asked to keep a window above the others:
+// the standard Wayland shell has no such request.
+bool windowSystemKeepsAbove();
 
 // The frame the window manager drew round a shown window: the outer size less
 // the client area.

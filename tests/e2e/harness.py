@@ -60,9 +60,7 @@ class Desktop:
         self.pulse_socket = os.path.join(self.runtime, "pulse", "native")
         try:
             self._start_x()
-            # The first key sent to a new X server changes its keyboard map;
-            # sent now, the window manager grabs its keys on the final map.
-            self.run(["xdotool", "key", "shift"])
+            self._settle_keyboard()
             self._start_window_manager()
             if self.sound:
                 self.start_sound_server()
@@ -130,6 +128,11 @@ class Desktop:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
+
+    def _settle_keyboard(self):
+        # The first key sent to a new X server changes its keyboard map; sent
+        # now, the window manager grabs its keys on the final map.
+        self.run(["xdotool", "key", "shift"])
 
     def _start_window_manager(self):
         self._spawn(["openbox", "--sm-disable"])
@@ -298,8 +301,10 @@ class Desktop:
         if self.qt_platform:
             env.setdefault("QT_QPA_PLATFORM", self.qt_platform)
         process = self._spawn([executable or ORBIPHON], env=self.env(**env), cwd=cwd or self.home)
-        window = self.wait_window("Orbiphon")
-        return Panel(self, process, window)
+        return Panel(self, process, self._wait_panel_window(process))
+
+    def _wait_panel_window(self, process):
+        return self.wait_window("Orbiphon")
 
 
 class Panel:

@@ -7,6 +7,7 @@ WAYLAND_DISPLAY and DISPLAY, as in a real session.
 
 import functools
 import glob
+import json
 import os
 import pwd
 import re
@@ -265,6 +266,7 @@ class SwayDesktop(WaylandDesktop):
 
     name = "sway"
     USER = "nobody"
+    xwayland = True
 
     def __enter__(self):
         self._as_user = {}
@@ -291,7 +293,7 @@ class SwayDesktop(WaylandDesktop):
                 os.chown(folder, self._as_user["user"], self._as_user["group"])
         config = os.path.join(self.root, "sway.config")
         with open(config, "w") as file:
-            file.write("xwayland enable\n"
+            file.write(f"xwayland {'enable' if self.xwayland else 'disable'}\n"
                        "output * resolution {}x{}\n".format(*SCREEN) +
                        f"exec {self._session_reporter()}\n")
         self._spawn_session(["sway", "--config", config], WLR_BACKENDS="headless",
@@ -311,3 +313,59 @@ class SwayDesktop(WaylandDesktop):
         self.swaymsg(f"[id={panel.window}]", "kill")
         return panel.process.wait(timeout=TIMEOUT)
 
+
+
+class WithoutX:
+    """The compositor without XWayland, as a Wayland-only session runs it: its
+    programs see WAYLAND_DISPLAY and no DISPLAY."""
+
+    xwayland = False
+
+    def _settle_keyboard(self):
+        pass
+
+    def _start_window_manager(self):
+        pass
+
+    def env(self, **extra):
+        env = super().env()
+        env.pop("DISPLAY", None)
+        env.update(extra)
+        return env
+
+
+class SwayWithoutX(WithoutX, SwayDesktop):
+    """Windows here are sway's containers, named by their con_id."""
+
+    def tree_nodes(self):
+        def walk(node):
+            yield node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                yield from walk(child)
+        yield from walk(json.loads(self.swaymsg("-t", "get_tree", "--raw")))
+
+    def node(self, con_id):
+        return next((node for node in self.tree_nodes() if node["id"] == con_id), None)
+
+    def nodes_of(self, process):
+        """The windows a process shows, in the order sway made them."""
+        return [node for node in self.tree_nodes()
+                if node.get("pid") == process.pid and node["type"] in ("con", "floating_con")]
+
+    def _wait_panel_window(self, process):
+        return wait_for(lambda: self.nodes_of(process), "sway to show the panel")[0]["id"]
+
+    def screenshot(self, path, area=None):
+        """What sway shows of the screen, or of `area` (x, y, width, height)."""
+        region = ["-g", "{},{} {}x{}".format(*area)] if area else []
+        self.run(["grim", *region, path])
+
+    def client_area(self, con_id):
+        """(x, y, width, height) of a window's own surface on the screen."""
+        node = self.node(con_id)
+        outer, inner = node["rect"], node["window_rect"]
+        return (outer["x"] + inner["x"], outer["y"] + inner["y"], inner["width"], inner["height"])
+
+    def close(self, panel):
+        self.swaymsg(f"[con_id={panel.window}]", "kill")
+        return panel.process.wait(timeout=TIMEOUT)
