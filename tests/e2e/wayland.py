@@ -117,6 +117,9 @@ class WaylandDesktop(Desktop):
         os.chmod(path, 0o755)
         return path
 
+    # Whether screenshot() shows what the compositor composed.
+    gives_screenshots = False
+
     def composed_pixel(self, x, y):
         """The colour (r, g, b) that the compositor shows at a point of the
         screen, or None where it gives no screenshots."""
@@ -183,12 +186,14 @@ class MutterDesktop(WaylandDesktop):
 
 class KWinDesktop(WaylandDesktop):
     name = "KWin"
+    xwayland = True
 
     def _start_compositor(self):
         # The installed program carries a file capability that a container may
         # not grant; a copy carries none and runs the same.
         kwin = shutil.copy(shutil.which("kwin_wayland"), self.root)
-        self._spawn_session([kwin, "--virtual", "--xwayland", "--width", str(SCREEN[0]),
+        xwayland = ["--xwayland"] if self.xwayland else []
+        self._spawn_session([kwin, "--virtual", *xwayland, "--width", str(SCREEN[0]),
                              "--height", str(SCREEN[1]), "--socket", self.wayland_display,
                              "--no-lockscreen", "--no-global-shortcuts",
                              self._session_reporter()],
@@ -208,18 +213,21 @@ class KWinDesktop(WaylandDesktop):
                               capture_output=True, text=True, check=True, timeout=60)
 
     @functools.cached_property
-    def _screenshots(self):
+    def gives_screenshots(self):
         """Without a GPU, KWin 6 composes with QPainter, and its screenshot
         interface needs OpenGL; KWin 5 renders with llvmpipe and has it."""
         information = self._dbus("/KWin", "org.kde.KWin.supportInformation").stdout
         return "Compositing Type: QPainter" not in information
 
+    def screenshot(self, path):
+        subprocess.run([os.environ["KWIN_SCREENSHOT"], path], check=True, timeout=60,
+                       env=self._session_env())
+
     def composed_pixel(self, x, y):
-        if not self._screenshots:
+        if not self.gives_screenshots:
             return None
         shot = os.path.join(self.root, "screen.png")
-        subprocess.run([os.environ["KWIN_SCREENSHOT"], shot], check=True, timeout=60,
-                       env=self._session_env())
+        self.screenshot(shot)
         pixel = subprocess.run(["convert", shot, "-crop", f"1x1+{x}+{y}", "-depth", "8", "rgb:-"],
                                capture_output=True, check=True, timeout=60).stdout
         return tuple(pixel)
@@ -228,27 +236,36 @@ class KWinDesktop(WaylandDesktop):
         """The managed X11 window that KWin paints topmost at a point of the
         screen, from its own stacking order, in which its scene paints (0 for
         none); None where it gives screenshots, which show the pixels."""
-        if self._screenshots:
+        if self.gives_screenshots:
             return None
-        self._scripts += 1
-        name = f"orbiphon-painted-{self._scripts}"
-        script = os.path.join(self.root, name + ".js")
-        with open(script, "w") as file:
-            file.write(f'const name = "{name}", x = {x}, y = {y};\n' + PAINTED_WINDOW)
-        number = self._dbus("/Scripting", "org.kde.kwin.Scripting.loadScript",
-                            "string:" + script, "string:" + name).stdout.split()[-1]
-        self._dbus(f"/Scripting/Script{number}", "org.kde.kwin.Script.run")
-        found = wait_for(lambda: re.search(rf"^js: {name} (\S+) (.*)$", self.log(), re.M),
-                         "KWin's script to answer")
-        self._dbus("/Scripting", "org.kde.kwin.Scripting.unloadScript", "string:" + name)
-        pid, title = found.groups()
+        pid, title = self.script(f"const x = {x}, y = {y};\n" + PAINTED_WINDOW).split(" ", 1)
         return next((window for window in self.managed_windows()
                      if f"= {pid}" in self.xprop(window, "_NET_WM_PID") and
                      f'= "{title}"' in self.xprop(window, "WM_NAME")), 0)
 
 
-# Prints the process and the title of the window topmost at (x, y), after
-# `name`; the stacking order is bottom first.
+    def script(self, text):
+        """Runs a KWin script that ends with print(name + " " + answer); returns the answer."""
+        self._scripts += 1
+        name = f"orbiphon-script-{self._scripts}"
+        script = os.path.join(self.root, name + ".js")
+        with open(script, "w") as file:
+            file.write(f'const name = "{name}";\n' + text)
+        number = self._dbus("/Scripting", "org.kde.kwin.Scripting.loadScript",
+                            "string:" + script, "string:" + name).stdout.split()[-1]
+        try:
+            self._dbus(f"/Scripting/Script{number}", "org.kde.kwin.Script.run")
+        except subprocess.CalledProcessError:
+            # KWin 5 names its scripts by number alone.
+            self._dbus(f"/{number}", "org.kde.kwin.Script.run")
+        found = wait_for(lambda: re.search(rf"^js: {name} (.*)$", self.log(), re.M),
+                         "KWin's script to answer")
+        self._dbus("/Scripting", "org.kde.kwin.Scripting.unloadScript", "string:" + name)
+        return found.group(1)
+
+
+# Prints the process and the title of the window topmost at (x, y); the
+# stacking order is bottom first.
 PAINTED_WINDOW = """
 const hits = workspace.stackingOrder.filter(window => {
     const frame = window.frameGeometry;
@@ -330,6 +347,10 @@ class WithoutX:
     def env(self, **extra):
         env = super().env()
         env.pop("DISPLAY", None)
+        # Qt's Wayland platform loads Mesa's software driver, which leaves a
+        # block behind when it is unloaded at exit, named by no module by then,
+        # so no suppression can match it: leaks are checked on X11 only.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, (env.get("ASAN_OPTIONS"), "detect_leaks=0")))
         env.update(extra)
         return env
 
@@ -355,10 +376,10 @@ class SwayWithoutX(WithoutX, SwayDesktop):
     def _wait_panel_window(self, process):
         return wait_for(lambda: self.nodes_of(process), "sway to show the panel")[0]["id"]
 
-    def screenshot(self, path, area=None):
-        """What sway shows of the screen, or of `area` (x, y, width, height)."""
-        region = ["-g", "{},{} {}x{}".format(*area)] if area else []
-        self.run(["grim", *region, path])
+    gives_screenshots = True
+
+    def screenshot(self, path):
+        self.run(["grim", path])
 
     def client_area(self, con_id):
         """(x, y, width, height) of a window's own surface on the screen."""
@@ -369,3 +390,46 @@ class SwayWithoutX(WithoutX, SwayDesktop):
     def close(self, panel):
         self.swaymsg(f"[con_id={panel.window}]", "kill")
         return panel.process.wait(timeout=TIMEOUT)
+
+
+class KWinWithoutX(WithoutX, KWinDesktop):
+    """Windows here are named by the process that shows them."""
+
+    def window_of(self, pid):
+        """(x, y, width, height, resizable, maximizable) of the window a process
+        shows, from KWin's own record; None before it shows one."""
+        answer = self.script(f"const pid = {pid};\n" + WINDOW_OF)
+        if answer == "none":
+            return None
+        x, y, width, height, resizable, maximizable = answer.split()
+        return int(x), int(y), int(width), int(height), resizable == "true", maximizable == "true"
+
+    def client_area(self, pid):
+        return self.window_of(pid)[:4]
+
+    def _wait_panel_window(self, process):
+        wait_for(lambda: self.window_of(process.pid), "KWin to show the panel")
+        return process.pid
+
+    def close(self, panel):
+        self.script(f"const pid = {panel.window};\n" + CLOSE_WINDOW)
+        return panel.process.wait(timeout=TIMEOUT)
+
+
+# KWin 6 lists its windows with windowList, KWin 5 with clientList.
+WINDOWS = """
+const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+"""
+
+WINDOW_OF = WINDOWS + """
+const found = windows.find(window => window.pid === pid);
+// KWin 5 gives the surface's geometry only.
+const area = found && (found.clientGeometry || found.bufferGeometry);
+print(name + " " + (found ? [area.x, area.y, area.width, area.height, found.resizeable,
+                             found.maximizable].join(" ") : "none"));
+"""
+
+CLOSE_WINDOW = WINDOWS + """
+windows.filter(window => window.pid === pid).forEach(window => window.closeWindow());
+print(name + " closed");
+"""
