@@ -412,8 +412,16 @@ class KWinWithoutX(WithoutX, KWinDesktop):
         return process.pid
 
     def close(self, panel):
-        self.script(f"const pid = {panel.window};\n" + CLOSE_WINDOW)
-        return panel.process.wait(timeout=TIMEOUT)
+        """Asks KWin to close the panel until it ends: under load a first
+        request has gone unanswered once."""
+        def closed():
+            self.script(f"const pid = {panel.window};\n" + CLOSE_WINDOW)
+            try:
+                return panel.process.wait(timeout=2)
+            except subprocess.TimeoutExpired:
+                return None
+        wait_for(lambda: closed() is not None, "the panel to close")
+        return panel.process.returncode
 
 
 # KWin 6 lists its windows with windowList, KWin 5 with clientList.
