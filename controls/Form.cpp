@@ -3,6 +3,7 @@
 #include "controls/Click.h"
 #include "desktop/ScreenCentre.h"
 #include "desktop/WindowManager.h"
+#include "desktop/WindowStretch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -178,11 +179,11 @@ void TForm::keyPressEvent(QKeyEvent* event)
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // A maximize is undone once its size has come, and the window manager puts
-    // back place and size together: a size set while maximized, or before the
-    // maximized size has come, would make it forget the place.
-    if (maximizedToUndo()) {
-        undoMaximize();
+    // A stretch is undone once its size has come, and the window manager puts
+    // back place and size together: a size set while stretched, or before the
+    // stretched size has come, would make it forget the place.
+    if (stretchedToUndo()) {
+        undoStretch();
         return;
     }
     // Queued, so that a resize by the window manager finishes before a handler
@@ -192,7 +193,9 @@ void TForm::resizeEvent(QResizeEvent* event)
     resizePending_ = true;
     QTimer::singleShot(0, this, [this] {
         resizePending_ = false;
-        if (!maximizedToUndo())
+        if (stretchedToUndo())
+            undoStretch();
+        else
             emit Resize();
     });
 }
@@ -210,28 +213,25 @@ void TForm::changeEvent(QEvent* event)
         if (modal && modal != this)
             modal->bringToFront();
     }
-    // A window manager that tells the maximized size before the state has
-    // left a resize pending; one that tells the state first sends the size next.
-    if (event->type() == QEvent::WindowStateChange && maximizedToUndo() && resizePending_)
-        undoMaximize();
 }
 
-void TForm::undoMaximize()
+void TForm::undoStretch()
 {
-    if (unmaximizePending_)
+    if (unstretchPending_)
         return;
-    unmaximizePending_ = true;
+    unstretchPending_ = true;
     QTimer::singleShot(0, this, [this] {
-        unmaximizePending_ = false;
-        setWindowState(windowState() & ~Qt::WindowMaximized);
+        unstretchPending_ = false;
+        unstretchWindow(windowHandle());
     });
 }
 
-bool TForm::maximizedToUndo() const
+bool TForm::stretchedToUndo() const
 {
     // Some window managers maximize on a title double click even without a
-    // maximize box.
-    return !maximizeBox_ && windowState().testFlag(Qt::WindowMaximized);
+    // maximize box, and any may stretch a window on one axis or over the
+    // whole screen when asked.
+    return !maximizeBox_ && testAttribute(Qt::WA_WState_Created) && windowStretched(windowHandle());
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -69,8 +69,8 @@ private:
     Qt::WindowFlags windowFlagsForStyle() const;
     void applyWindowFlags();
     void bringToFront();
-    bool maximizedToUndo() const;
-    void undoMaximize();
+    bool stretchedToUndo() const;
+    void undoStretch();
     void centreOnScreen(const QMargins& frame);
     const TForm* otherShownForm() const;
 
@@ -79,7 +79,7 @@ private:
     bool maximizeBox_ = true;
     bool dialogFrame_ = false;
     bool resizePending_ = false;
-    bool unmaximizePending_ = false;
+    bool unstretchPending_ = false;
     bool screenCenter_ = false;
     bool centring_ = false;
     QEventLoop* modalLoop_ = nullptr;

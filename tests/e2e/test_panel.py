@@ -1,5 +1,6 @@
 """The panel under a real X server and window manager."""
 
+import itertools
 import os
 import re
 import subprocess
@@ -11,6 +12,14 @@ from harness import DesktopTest, wait_for
 DIALOG = "Orbiphon [Console]"
 PLACE = (300, 200)
 MAXIMIZE_BUTTON = (130, -10)  # on openbox's title bar, from the client's corner
+# The states a window manager stretches a window with, as `wmctrl -b add,...`
+# asks for them: one axis maximized, or the whole screen.
+STRETCHING_STATES = [
+    ("maximized vertically", "_NET_WM_STATE_MAXIMIZED_VERT"),
+    ("maximized horizontally", "_NET_WM_STATE_MAXIMIZED_HORZ"),
+    ("full screen", "_NET_WM_STATE_FULLSCREEN"),
+]
+FREE_CORNERS = itertools.cycle(((3, 3), (150, 3)))
 RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
 
 
@@ -86,23 +95,32 @@ class PanelTest(DesktopTest):
     def maximize_is_undone_in_place(self, maximize):
         panel = self.desktop.start_panel()
         self.desktop.frame_extents(panel.window)
-        self.desktop.xdotool("windowmove", "--sync", panel.window, *PLACE)
-        wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, 156, 143),
-                 "the panel moved")
-        states = self.desktop.spy(panel.window, "_NET_WM_STATE")
-        maximize(panel.window)
+        self.request_is_undone_in_place(panel, "MAXIMIZED", maximize, (156, 143))
 
-        def maximized_then_restored():
+    def request_is_undone_in_place(self, panel, state, request, size):
+        """The window manager puts `state` on the panel at PLACE: it comes and
+        goes, and the panel ends where it was, at its size."""
+        self.desktop.xdotool("windowmove", "--sync", panel.window, *PLACE)
+        wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, *size), "the panel moved")
+        states = self.desktop.spy(panel.window, "_NET_WM_STATE")
+        request(panel.window)
+
+        def came_and_went():
             seen = states()
-            first = next((i for i, line in enumerate(seen) if "MAXIMIZED" in line), None)
-            return first is not None and any("MAXIMIZED" not in line for line in seen[first:])
-        wait_for(maximized_then_restored, "the maximized state to come and go")
-        wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, 156, 143),
+            first = next((i for i, line in enumerate(seen) if state in line), None)
+            return first is not None and any(state not in line for line in seen[first:])
+        wait_for(came_and_went, f"the {state} state to come and go")
+        wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, *size),
                  "the panel at its place and size")
         # Once the panel has answered a click, it has sent all it had to send.
-        self.desktop.click(panel.window, 3, 3)
-        self.desktop.wait_window(DIALOG)
-        self.assertEqual(self.desktop.geometry(panel.window), (*PLACE, 156, 143))
+        # The corners take turns, so that two clicks in quick succession make
+        # no double click.
+        self.desktop.click(panel.window, *next(FREE_CORNERS))
+        dialog = self.desktop.wait_window(DIALOG)
+        self.assertEqual(self.desktop.geometry(panel.window), (*PLACE, *size))
+        self.desktop.xdotool("windowactivate", "--sync", dialog)
+        self.desktop.xdotool("key", "alt+F4")
+        wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
 
     def test_maximize_by_title_double_click_is_undone_in_place(self):
         def double_click_title(window):
@@ -122,6 +140,18 @@ class PanelTest(DesktopTest):
         self.maximize_is_undone_in_place(lambda window: wm_request.add_states(
             self.desktop.display, window, "_NET_WM_STATE_MAXIMIZED_VERT",
             "_NET_WM_STATE_MAXIMIZED_HORZ"))
+
+    def test_stretching_requests_are_undone_in_place(self):
+        for scale in (1, 2):
+            panel = self.desktop.start_panel(QT_SCALE_FACTOR=str(scale))
+            self.desktop.frame_extents(panel.window)
+            for row, state in STRETCHING_STATES:
+                with self.subTest(row, scale=scale):
+                    self.request_is_undone_in_place(
+                        panel, state.removeprefix("_NET_WM_STATE_"),
+                        lambda window: wm_request.add_states(self.desktop.display, window, state),
+                        (156 * scale, 143 * scale))
+            self.assertEqual(panel.close(), 0)
 
     def test_close_through_window_manager_exits_zero(self):
         panel = self.desktop.start_panel()

@@ -28,15 +28,15 @@ class _ClientMessage(ctypes.Structure):
                 ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
 
-def add_states(display, window, first, second):
-    """Asks for two _NET_WM_STATE atoms to be added, as
-    `wmctrl -b add,maximized_vert,maximized_horz` does."""
+def add_states(display, window, first, second=None):
+    """Asks for one or two _NET_WM_STATE atoms to be added, as
+    `wmctrl -b add,maximized_vert[,maximized_horz]` does."""
     connection = _X11.XOpenDisplay(display.encode())
     if not connection:
         raise RuntimeError(f"cannot open display {display}")
     try:
         def atom(name):
-            return _X11.XInternAtom(connection, name.encode(), 0)
+            return _X11.XInternAtom(connection, name.encode(), 0) if name else 0
         event = _ClientMessage(type=_CLIENT_MESSAGE, send_event=1, display=connection,
                                window=window, message_type=atom("_NET_WM_STATE"), format=32)
         event.data[:] = [_ADD, atom(first), atom(second), 1, 0]
