@@ -3,6 +3,7 @@
 #include "controls/Click.h"
 #include "desktop/ScreenCentre.h"
 #include "desktop/WindowManager.h"
+#include "desktop/WindowRecreation.h"
 #include "desktop/WindowStretch.h"
 
 #include <QApplication>
@@ -46,11 +47,14 @@ void TForm::SetFormStyle(TFormStyle style)
         return;
     const bool showing = isVisible();
     const QPoint position = pos();
+    const NativeWindowState nativeState =
+        showing ? nativeWindowState(windowHandle()) : NativeWindowState{};
     // Qt hides the window and discards its native window when the flags change.
     applyWindowFlags();
     if (showing) {
         move(position);
         show();
+        carryOverNativeWindowState(windowHandle(), nativeState, style == TFormStyle::fsStayOnTop);
     }
     // The new native window is not given the icon name: named anew.
     const QString iconText = windowIconText();

@@ -33,11 +33,6 @@ bool holds(const std::vector<xcb_atom_t>& states, xcb_atom_t atom)
     return atom != XCB_ATOM_NONE && std::ranges::find(states, atom) != states.end();
 }
 
-xcb_window_t nativeWindow(const QWindow* window)
-{
-    return static_cast<xcb_window_t>(window->winId());
-}
-
 } // namespace
 
 bool windowStretched(const QWindow* window)
@@ -46,7 +41,7 @@ bool windowStretched(const QWindow* window)
     if (!connection)
         return (window->windowStates() & QtStretching) != 0;
     const StretchAtoms atoms = stretchAtoms(connection);
-    const auto states = xcb::atomList(connection, nativeWindow(window), atoms.state);
+    const auto states = xcb::atomList(connection, xcb::nativeWindow(window), atoms.state);
     return std::ranges::any_of(atoms.stretching, [&](const auto& pair) {
         return holds(states, pair[0]) || holds(states, pair[1]);
     });
@@ -60,24 +55,16 @@ void unstretchWindow(QWindow* window)
         return;
     }
     const StretchAtoms atoms = stretchAtoms(connection);
-    const auto states = xcb::atomList(connection, nativeWindow(window), atoms.state);
+    const auto states = xcb::atomList(connection, xcb::nativeWindow(window), atoms.state);
     constexpr std::uint32_t Remove = 0;
-    constexpr std::uint32_t FromApplication = 1;
     for (const auto& pair : atoms.stretching) {
         if (!holds(states, pair[0]) && !holds(states, pair[1]))
             continue;
-        xcb_client_message_event_t message = {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = nativeWindow(window);
-        message.type = atoms.state;
-        message.data.data32[0] = Remove;
-        message.data.data32[1] = holds(states, pair[0]) ? pair[0] : xcb_atom_t{XCB_ATOM_NONE};
-        message.data.data32[2] = holds(states, pair[1]) ? pair[1] : xcb_atom_t{XCB_ATOM_NONE};
-        message.data.data32[3] = FromApplication;
-        xcb_send_event(connection, false, xcb::rootWindow(connection),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
+        xcb::sendToWindowManager(connection, xcb::nativeWindow(window), "_NET_WM_STATE",
+                                 {Remove,
+                                  holds(states, pair[0]) ? pair[0] : xcb_atom_t{XCB_ATOM_NONE},
+                                  holds(states, pair[1]) ? pair[1] : xcb_atom_t{XCB_ATOM_NONE},
+                                  xcb::FromApplication, 0});
     }
     xcb_flush(connection);
 }

@@ -1,7 +1,8 @@
 #include "desktop/Xcb.h"
 
 #include <QGuiApplication>
-#include <cstdint>
+#include <QWindow>
+#include <algorithm>
 
 namespace xcb {
 
@@ -23,9 +24,33 @@ xcb_atom_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+xcb_atom_t atom(xcb_connection_t* connection, std::string_view name)
+{
+    return atomOf(connection, internAtom(connection, name));
+}
+
 xcb_window_t rootWindow(xcb_connection_t* connection)
 {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+xcb_window_t nativeWindow(const QWindow* window)
+{
+    return static_cast<xcb_window_t>(window->winId());
+}
+
+void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, std::string_view type,
+                         const std::array<std::uint32_t, 5>& data)
+{
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(connection, type);
+    std::ranges::copy(data, message.data.data32);
+    xcb_send_event(connection, false, rootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
 }
 
 std::vector<xcb_atom_t> atomList(xcb_connection_t* connection, xcb_window_t window,

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
 #include <xcb/xcb.h>
+
+class QWindow;
 
 // What the desktop layer's X11 code shares; not seen outside it.
 namespace xcb {
@@ -19,7 +23,21 @@ xcb_intern_atom_cookie_t internAtom(xcb_connection_t* connection, std::string_vi
 // The atom asked for; XCB_ATOM_NONE when no client has named it yet.
 xcb_atom_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie);
 
+// Interns and answers at once, for the few atoms a call needs.
+xcb_atom_t atom(xcb_connection_t* connection, std::string_view name);
+
 xcb_window_t rootWindow(xcb_connection_t* connection);
+
+// The native window of a Qt window; QWindow::winId() makes it if need be.
+xcb_window_t nativeWindow(const QWindow* window);
+
+// The source a request names: an application, not a pager.
+constexpr std::uint32_t FromApplication = 1;
+
+// A request about `window` to the window manager, as the window-manager
+// specification has clients send it: a client message to the root window.
+void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, std::string_view type,
+                         const std::array<std::uint32_t, 5>& data);
 
 // The atoms of a property of type ATOM; empty when it is unset.
 std::vector<xcb_atom_t> atomList(xcb_connection_t* connection, xcb_window_t window,

@@ -3,7 +3,7 @@
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev libxcb1-dev)
 RUN_PACKAGES=(qt6-qpa-plugins qt6-wayland libcanberra-pulse sound-theme-freedesktop
               fonts-dejavu-core fonts-dejavu-extra)
-TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
+TEST_PACKAGES=(python3 xvfb openbox xdotool wmctrl x11-utils x11-apps x11-xserver-utils imagemagick
                pulseaudio pulseaudio-utils sox locales tzdata
                fonts-lohit-knda lintian desktop-file-utils appstream libsm-dev libice-dev
                x11-session-utils qt6-gtk-platformtheme qt6ct
@@ -11,7 +11,7 @@ TEST_PACKAGES=(python3 xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils
 # What builds the Debian package (tools/build-deb) beside the build packages.
 DEB_PACKAGES=(dpkg-dev file)
 # The end-to-end tests under Wayland compositors (ctest label `wayland`).
-WAYLAND_TEST_PACKAGES=(mutter kwin-wayland sway xwayland dbus xterm wmctrl iproute2 grim)
+WAYLAND_TEST_PACKAGES=(mutter kwin-wayland sway xwayland dbus xterm iproute2 grim)
 # The runtime package follows the release's default clang.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 

@@ -1,11 +1,23 @@
 """The panel's start-up style follows the settings file, under a real window
 manager: on top of an active window of another program, or stacked normally."""
 
+import itertools
 import os
 import subprocess
 import unittest
 
 from harness import DesktopTest, wait_for
+
+DIALOG = "Orbiphon [Console]"
+PLACE = (301, 203)
+# Two corners of the panel's free surface: a click on one right after one on
+# the other makes no double click.
+FREE_CORNERS = ((3, 3), (150, 3))
+# (row, scale, states the user gives the panel through the window manager)
+RECREATIONS = [
+    ("below others", "1", "skip_taskbar,below"),
+    ("scale 1.75", "1.75", "skip_taskbar,skip_pager"),
+]
 
 
 class StayOnTopTest(DesktopTest):
@@ -80,6 +92,65 @@ class StayOnTopTest(DesktopTest):
 
     def test_without_file_starts_normally(self):
         self.starts_normally_and_writes_nothing(None)
+
+    def states_with_above(self, window, above):
+        """The window's states once "above" is among them or not, as asked."""
+        states = self.state(window)
+        return states if ("_NET_WM_STATE_ABOVE" in states) == above else None
+
+    def on_second_desktop(self, window):
+        """The window's desktop as xprop shows it, once it is the second one."""
+        shown = self.desktop.xprop(window, "_NET_WM_DESKTOP")
+        return shown if shown.strip().endswith("= 1") else None
+
+    def wmctrl(self, *args):
+        self.desktop.run(["wmctrl", *args])
+
+    def toggle_stay_on_top(self, panel, corner):
+        """Checks or clears the dialog's box and confirms; returns the panel's
+        new native window."""
+        self.desktop.click(panel.window, *corner)
+        dialog = self.desktop.wait_window(DIALOG)
+        self.desktop.xdotool("windowactivate", "--sync", dialog)
+        self.desktop.xdotool("key", "alt+v", "Return")
+        wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
+        return wait_for(lambda: [window for window in self.desktop.windows("Orbiphon")
+                                 if window != panel.window], "the panel's new window")[0]
+
+    def test_toggling_keeps_the_place_and_the_window_managers_states(self):
+        for row, scale, states in RECREATIONS:
+            with self.subTest(row):
+                panel = self.desktop.start_panel(QT_SCALE_FACTOR=scale)
+                self.desktop.frame_extents(panel.window)
+                window = f"{panel.window:#x}"
+                self.desktop.xdotool("windowmove", "--sync", panel.window, *PLACE)
+                size = wait_for(lambda: self.desktop.geometry(panel.window)[:2] == PLACE
+                                and self.desktop.geometry(panel.window)[2:], "the panel moved")
+                # On the second desktop, and that one shown.
+                self.wmctrl("-n", "2")
+                self.wmctrl("-i", "-r", window, "-t", "1")
+                self.wmctrl("-s", "1")
+                self.wmctrl("-i", "-r", window, "-b", "add," + states)
+                given = {"_NET_WM_STATE_" + state.upper() for state in states.split(",")}
+                wait_for(lambda: all(state in self.state(panel.window) for state in given),
+                         "the states given")
+                on_desktop = wait_for(lambda: self.on_second_desktop(panel.window),
+                                      "the panel on the second desktop")
+                for on_top, corner in zip((True, False, True, False), itertools.cycle(FREE_CORNERS)):
+                    panel.window = self.toggle_stay_on_top(panel, corner)
+                    wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, *size),
+                             f"the panel at {PLACE}, {size}")
+                    shown = wait_for(lambda: self.states_with_above(panel.window, on_top),
+                                     "the panel's states")
+                    self.assertEqual("_NET_WM_STATE_ABOVE" in shown, on_top)
+                    self.assertNotIn("_NET_WM_STATE_BELOW", shown)
+                    for state in given - {"_NET_WM_STATE_BELOW"}:
+                        self.assertIn(state, shown)
+                    self.assertEqual(self.desktop.xprop(panel.window, "_NET_WM_DESKTOP"),
+                                     on_desktop)
+                self.assertEqual(panel.close(), 0)
+                os.remove(self.settings_file())
+
 
 if __name__ == "__main__":
     unittest.main()
