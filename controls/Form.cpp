@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 TForm::TForm(QWidget* parent) : FontControl(parent)
 {
@@ -116,9 +117,21 @@ void TForm::bringToFront()
 
 void TForm::centreOnScreen(const QMargins& frame)
 {
+    // On the monitor of the form it is opened from, which holds that form's
+    // centre; the form's own screen is the first monitor until it is placed.
+    const TForm* owner = otherShownForm();
+    const QScreen* monitor = owner ? owner->screen() : screen();
     // Placed by its client area: before the window is mapped Qt cannot tell a
     // frame position from a client one.
-    setGeometry(QRect(centredClientPosition(size(), frame, screen()->geometry()), size()));
+    setGeometry(QRect(centredClientPosition(size(), frame, monitor->geometry()), size()));
+}
+
+bool TForm::onAnyScreen() const
+{
+    const QRect frame = frameGeometry();
+    return std::ranges::any_of(QGuiApplication::screens(), [&](const QScreen* monitor) {
+        return monitor->geometry().intersects(frame);
+    });
 }
 
 const TForm* TForm::otherShownForm() const
@@ -138,8 +151,10 @@ void TForm::showEvent(QShowEvent* event)
     // sizing border stays and the size snaps back.
     if (dialogFrame_ || windowSizeMustBeFixed())
         setFixedSize(size());
-    if (screenCenter_ && !event->spontaneous()) {
-        screenCenter_ = false;
+    // Centred on its first showing, and again when the monitor it was closed
+    // on has gone: when no monitor shows any of it.
+    if (screenCenter_ && !event->spontaneous() && (!placed_ || !onAnyScreen())) {
+        placed_ = true;
         centring_ = true;
         // The frame is not known before the window is mapped; that of a form
         // already showing, drawn by the same window manager, stands in for it

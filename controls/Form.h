@@ -47,7 +47,8 @@ public:
     void setMaximizeBox(bool on);
     bool dialogFrame() const { return dialogFrame_; }
     void setDialogFrame(bool on);
-    // Centred on the screen the first time it is shown, by its outer size.
+    // Centred on the monitor of the form it is opened from the first time it is
+    // shown, by its outer size; later where it was closed, while that monitor is there.
     bool screenCenter() const { return screenCenter_; }
     void setScreenCenter(bool on) { screenCenter_ = on; }
 
@@ -72,6 +73,7 @@ private:
     bool stretchedToUndo() const;
     void undoStretch();
     void centreOnScreen(const QMargins& frame);
+    bool onAnyScreen() const;
     const TForm* otherShownForm() const;
 
     TFormStyle formStyle_ = TFormStyle::fsNormal;
@@ -81,6 +83,7 @@ private:
     bool resizePending_ = false;
     bool unstretchPending_ = false;
     bool screenCenter_ = false;
+    bool placed_ = false;
     bool centring_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };

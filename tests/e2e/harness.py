@@ -118,15 +118,18 @@ class Desktop:
         return process
 
     def _start_x(self):
+        self._start_server(["Xvfb", "-screen", "0", self.screen])
+
+    def _start_server(self, argv):
+        """Starts an X server on a display number it picks and tells."""
         read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
-                     "-nolisten", "tcp", "-noreset"], env=self._base_env(),
-                    pass_fds=(write_end,))
+        self._spawn([*argv, "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset"],
+                    env=self._base_env(), pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
         if not number:
-            raise RuntimeError("Xvfb did not start")
+            raise RuntimeError(f"{argv[0]} did not start")
         self.display = ":" + number
 
     def _settle_keyboard(self):
@@ -305,6 +308,57 @@ class Desktop:
 
     def _wait_panel_window(self, process):
         return self.wait_window("Orbiphon")
+
+
+XORG_DUMMY = """Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 65536
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-1000.0
+    VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 2560 1024
+    EndSubSection
+EndSection
+"""
+# Each monitor's (x, y, width, height) as TwoMonitorDesktop sets them.
+MONITORS = {"DUMMY0": (0, 0, 1280, 1024), "DUMMY1": (1280, 0, 1280, 1024)}
+
+
+class TwoMonitorDesktop(Desktop):
+    """Two monitors side by side, DUMMY0 and DUMMY1, each 1280 x 1024: Xorg with
+    the dummy driver, which Qt sees as two screens (Xvfb's monitors it sees as
+    one). Xorg runs as root, without a seat, from a configuration of its own."""
+
+    def _start_x(self):
+        config = os.path.join(self.root, "xorg.conf")
+        with open(config, "w") as out:
+            out.write(XORG_DUMMY)
+        self._start_server(["Xorg", "-config", config, "-configdir", self._folder("xorg.conf.d"),
+                            "-logfile", os.path.join(self.root, "Xorg.0.log")])
+        self.run(["xrandr", "--output", "DUMMY0", "--mode", "1280x1024"])
+        self.run(["xrandr", "--addmode", "DUMMY1", "1280x1024"])
+        self.set_second_monitor(True)
+
+    def set_second_monitor(self, on):
+        self.run(["xrandr", "--output", "DUMMY1", *(("--mode", "1280x1024", "--right-of", "DUMMY0")
+                                                     if on else ("--off",))])
+        wait_for(lambda: self.monitors() == (list(MONITORS) if on else ["DUMMY0"]),
+                 "the monitors")
+
+    def monitors(self):
+        listing = self.run(["xrandr", "--listmonitors"]).stdout
+        return [line.split()[-1] for line in listing.splitlines()[1:]]
 
 
 class Panel:
