@@ -247,6 +247,18 @@ class Desktop:
         wait_for(values, f"the first value of {prop}")
         return values
 
+    def state_comes_and_goes(self, window, state, request):
+        """Makes `request` and waits until the window's _NET_WM_STATE has held
+        `state` (part of an atom's name) and lost it again."""
+        states = self.spy(window, "_NET_WM_STATE")
+        request()
+
+        def came_and_went():
+            seen = states()
+            first = next((i for i, line in enumerate(seen) if state in line), None)
+            return first is not None and any(state not in line for line in seen[first:])
+        wait_for(came_and_went, f"the {state} state to come and go")
+
     def windows(self, name):
         """Visible windows whose title is exactly `name` (Qt keeps hidden helper
         windows with the application's name)."""

@@ -102,14 +102,7 @@ class PanelTest(DesktopTest):
         goes, and the panel ends where it was, at its size."""
         self.desktop.xdotool("windowmove", "--sync", panel.window, *PLACE)
         wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, *size), "the panel moved")
-        states = self.desktop.spy(panel.window, "_NET_WM_STATE")
-        request(panel.window)
-
-        def came_and_went():
-            seen = states()
-            first = next((i for i, line in enumerate(seen) if state in line), None)
-            return first is not None and any(state not in line for line in seen[first:])
-        wait_for(came_and_went, f"the {state} state to come and go")
+        self.desktop.state_comes_and_goes(panel.window, state, lambda: request(panel.window))
         wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, *size),
                  "the panel at its place and size")
         # Once the panel has answered a click, it has sent all it had to send.
