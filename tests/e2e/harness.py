@@ -251,12 +251,17 @@ class Desktop:
         """Makes `request` and waits until the window's _NET_WM_STATE has held
         `state` (part of an atom's name) and lost it again."""
         states = self.spy(window, "_NET_WM_STATE")
+        before = len(states())
         request()
 
         def came_and_went():
             seen = states()
             first = next((i for i, line in enumerate(seen) if state in line), None)
-            return first is not None and any(state not in line for line in seen[first:])
+            if first is not None:
+                return any(state not in line for line in seen[first:])
+            # xprop reads the property when it hears of a change: a state taken
+            # back at once may show only as two changes without it.
+            return len(seen) >= before + 2 and state not in seen[-1]
         wait_for(came_and_went, f"the {state} state to come and go")
 
     def windows(self, name):
