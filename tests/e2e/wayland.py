@@ -413,13 +413,27 @@ class KWinWithoutX(WithoutX, KWinDesktop):
     """Windows here are named by the process that shows them."""
 
     def window_of(self, pid):
-        """(x, y, width, height, resizable, maximizable) of the window a process
-        shows, from KWin's own record; None before it shows one."""
+        """(x, y, width, height, resizable, maximizable) of the client area of
+        the window a process shows, from KWin's own record; None before it
+        shows one."""
         answer = self.script(f"const pid = {pid};\n" + WINDOW_OF)
         if answer == "none":
             return None
-        x, y, width, height, resizable, maximizable = answer.split()
-        return int(x), int(y), int(width), int(height), resizable == "true", maximizable == "true"
+        x, y, width, height = (int(value) for value in answer.split()[:4])
+        resizable, maximizable = (value == "true" for value in answer.split()[4:])
+        if self.leaves_decorations_to_clients:
+            left, top, right, bottom = QT_DECORATION
+            x, y, width, height = x + left, y + top, width - left - right, height - top - bottom
+        return x, y, width, height, resizable, maximizable
+
+    @functools.cached_property
+    def leaves_decorations_to_clients(self):
+        """KWin 6 without a decoration plugin (none is installed here) offers
+        clients no server-side decorations, so Qt draws its own title bar and
+        border round the panel, within the surface; KWin 5 takes them on
+        itself, and draws none here."""
+        information = self._dbus("/KWin", "org.kde.KWin.supportInformation").stdout
+        return int(re.search(r"KWin version: (\d+)", information).group(1)) >= 6
 
     def client_area(self, pid):
         return self.window_of(pid)[:4]
@@ -434,6 +448,10 @@ class KWinWithoutX(WithoutX, KWinDesktop):
         return close_until_it_ends(
             panel, lambda: self.script(f"const pid = {panel.window};\n" + CLOSE_WINDOW))
 
+
+# The margins of the title bar and border Qt's Wayland platform draws itself
+# where the compositor draws none: (left, top, right, bottom).
+QT_DECORATION = (3, 30, 3, 3)
 
 # KWin 6 lists its windows with windowList, KWin 5 with clientList.
 WINDOWS = """
