@@ -115,15 +115,16 @@ void TForm::bringToFront()
     activateWindow();
 }
 
-void TForm::centreOnScreen(const QMargins& frame)
+void TForm::centreOnScreen(const QMargins& frame, qreal frameRatio)
 {
     // On the monitor of the form it is opened from, which holds that form's
     // centre; the form's own screen is the first monitor until it is placed.
     const TForm* owner = otherShownForm();
     const QScreen* monitor = owner ? owner->screen() : screen();
+    const QMargins frameOnMonitor = marginsAtRatio(frame, frameRatio, monitor->devicePixelRatio());
     // Placed by its client area: before the window is mapped Qt cannot tell a
     // frame position from a client one.
-    setGeometry(QRect(centredClientPosition(size(), frame, monitor->geometry()), size()));
+    setGeometry(QRect(centredClientPosition(size(), frameOnMonitor, monitor->geometry()), size()));
 }
 
 bool TForm::onAnyScreen() const
@@ -160,17 +161,21 @@ void TForm::showEvent(QShowEvent* event)
         // already showing, drawn by the same window manager, stands in for it
         // until then.
         const TForm* other = otherShownForm();
-        centreOnScreen(other ? frameMargins(other) : QMargins());
+        centreOnScreen(other ? frameMargins(other) : QMargins(),
+                       other ? other->devicePixelRatio() : 1);
     }
     QWidget::showEvent(event);
 }
 
 void TForm::paintEvent(QPaintEvent* event)
 {
-    // Mapped now, and framed: centred again by its own frame.
+    // Mapped now, and framed: centred again by its own frame, once this paint
+    // is done, as a move to a monitor of another scale repaints the window.
     if (centring_) {
         centring_ = false;
-        centreOnScreen(windowHandle()->frameMargins());
+        QTimer::singleShot(0, this, [this] {
+            centreOnScreen(windowHandle()->frameMargins(), windowHandle()->devicePixelRatio());
+        });
     }
     QWidget::paintEvent(event);
 }

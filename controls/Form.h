@@ -72,7 +72,7 @@ private:
     void bringToFront();
     bool stretchedToUndo() const;
     void undoStretch();
-    void centreOnScreen(const QMargins& frame);
+    void centreOnScreen(const QMargins& frame, qreal frameRatio);
     bool onAnyScreen() const;
     const TForm* otherShownForm() const;
 
