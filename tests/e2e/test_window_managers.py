@@ -14,6 +14,9 @@ PLACE = (300, 200)
 SIZE = (156, 143)
 SCREEN = (1024, 768)
 FREE_CORNERS = ((3, 3), (150, 3))
+# In the dialog: the box of "keep on top" and the OK button.
+CHECK_BOX = (15, 232)
+OK_BUTTON = (200, 274)
 STRETCHING_STATES = ("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
                      "_NET_WM_STATE_FULLSCREEN")
 # (name, command, a harmless state it grants); xfwm4 and KWin want a session bus.
@@ -37,9 +40,9 @@ OVERRIDDEN = {
 }
 # Tiling: no stay-on-top state, no stacking to compare.
 TILING = {"i3"}
-# Cases this table cannot drive yet: under i3 the keys sent to the dialog do not
-# reach it, so keep on top is never switched.
-NOT_DRIVEN = {("i3", "keep on top")}
+# Those that put a window on all desktops when asked (the others ignore it).
+ALL_DESKTOPS = {"xfwm4"}
+ON_ALL_DESKTOPS = "4294967295"
 
 
 class WindowManagerDesktop(Desktop):
@@ -95,11 +98,19 @@ class WindowManagersTest(unittest.TestCase):
                 wait_for(lambda: self.frame_place(dialog) == self.centred(dialog),
                          "the dialog's frame centred")
             self.close_dialog(dialog)
-        for on_top in () if (name, "keep on top") in NOT_DRIVEN else (True, False):
+        if name in ALL_DESKTOPS:
+            desktop.run(["wmctrl", "-i", "-r", str(panel.window), "-b", "add,sticky"])
+            wait_for(lambda: ON_ALL_DESKTOPS in desktop.xprop(panel.window, "_NET_WM_DESKTOP"),
+                     "the panel on all desktops")
+        for on_top in (True, False):
             with self.subTest(name=name, case=f"keep on top {on_top}"):
                 panel.window = self.toggle_stay_on_top(panel)
                 wait_for(lambda: desktop.geometry(panel.window) == (*PLACE, *SIZE),
                          "the panel where it was")
+                if name in ALL_DESKTOPS:
+                    wait_for(lambda: ON_ALL_DESKTOPS in desktop.xprop(panel.window,
+                                                                      "_NET_WM_DESKTOP"),
+                             "the panel still on all desktops")
                 if on_top and name not in TILING:
                     wait_for(lambda: "ABOVE" in desktop.xprop(panel.window, "_NET_WM_STATE"),
                              "the panel on top")
@@ -125,8 +136,9 @@ class WindowManagersTest(unittest.TestCase):
 
     def toggle_stay_on_top(self, panel):
         dialog = self.open_dialog(panel)
-        self.desktop.xdotool("windowactivate", "--sync", dialog)
-        self.desktop.xdotool("key", "alt+v", "Return")
+        # Clicked, not typed: i3 gives keyboard focus to the window under the pointer.
+        self.desktop.click(dialog, *CHECK_BOX)
+        self.desktop.click(dialog, *OK_BUTTON)
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
         return wait_for(lambda: [window for window in self.desktop.windows("Orbiphon")
                                  if window != panel.window], "the panel's new window")[0]
