@@ -6,12 +6,12 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace {
-
 bool onWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"));
 }
+
+namespace {
 
 // Tiling window managers announce their states without the above state.
 bool windowManagerTiles()

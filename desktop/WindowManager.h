@@ -4,6 +4,9 @@
 
 class QWidget;
 
+// Whether the program runs on Qt's Wayland platform.
+bool onWayland();
+
 // Whether a window keeps the size the program puts back only when it is fixed
 // (minimum = maximum): tiling window managers (sway, i3, dwm) lay out every other
 // window, and a Wayland client cannot size its window against the compositor.
