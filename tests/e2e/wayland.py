@@ -34,19 +34,6 @@ def make_x11_sockets_folder():
         os.umask(mask)
 
 
-
-def close_until_it_ends(panel, request):
-    """Makes the compositor's close request again every 2 s until the panel
-    ends; returns its exit status."""
-    def closed():
-        request()
-        try:
-            return panel.process.wait(timeout=2)
-        except subprocess.TimeoutExpired:
-            return None
-    wait_for(lambda: closed() is not None, "the panel to close")
-    return panel.process.returncode
-
 class ProcessGroup:
     """A process started in a session of its own and everything it started
     (the D-Bus daemon, the compositor, XWayland), ended together."""
@@ -344,7 +331,6 @@ class SwayDesktop(WaylandDesktop):
         return panel.process.wait(timeout=TIMEOUT)
 
 
-
 class WithoutX:
     """The compositor without XWayland, as a Wayland-only session runs it: its
     programs see WAYLAND_DISPLAY and no DISPLAY."""
@@ -401,12 +387,8 @@ class SwayWithoutX(WithoutX, SwayDesktop):
         return (outer["x"] + inner["x"], outer["y"] + inner["y"], inner["width"], inner["height"])
 
     def close(self, panel):
-        """Asks sway to close the panel until it ends: under load a first
-        request has gone unanswered once, as under KWin."""
-        return close_until_it_ends(
-            panel,
-            # A window already gone is no error: the panel may still be ending.
-            lambda: self.run(["swaymsg", f"[con_id={panel.window}]", "kill"], check=False))
+        self.swaymsg(f"[con_id={panel.window}]", "kill")
+        return panel.process.wait(timeout=TIMEOUT)
 
 
 class KWinWithoutX(WithoutX, KWinDesktop):
@@ -443,10 +425,8 @@ class KWinWithoutX(WithoutX, KWinDesktop):
         return process.pid
 
     def close(self, panel):
-        """Asks KWin to close the panel until it ends: under load a first
-        request has gone unanswered once."""
-        return close_until_it_ends(
-            panel, lambda: self.script(f"const pid = {panel.window};\n" + CLOSE_WINDOW))
+        self.script(f"const pid = {panel.window};\n" + CLOSE_WINDOW)
+        return panel.process.wait(timeout=TIMEOUT)
 
 
 # The margins of the title bar and border Qt's Wayland platform draws itself
