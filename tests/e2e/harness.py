@@ -145,15 +145,20 @@ class Desktop:
         """Waits until a window manager announces itself on the root window."""
         wait_for(lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), what)
 
-    def start_accessibility_bus(self):
-        """A session bus of its own with the accessibility bus on it, as a
-        desktop session starts them; every process started from then on uses it."""
+    def start_session_bus(self):
+        """A session bus of its own, stopped with the desktop; every process
+        started from then on uses it."""
         read_end, write_end = os.pipe()
         self._spawn(["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
                     pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             self.session_bus = pipe.readline().strip()
+
+    def start_accessibility_bus(self):
+        """A session bus of its own with the accessibility bus on it, as a
+        desktop session starts them."""
+        self.start_session_bus()
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         wait_for(lambda: self.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
                                    "--object-path", "/org/a11y/bus",

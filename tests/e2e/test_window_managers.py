@@ -19,12 +19,11 @@ CHECK_BOX = (15, 232)
 OK_BUTTON = (200, 274)
 STRETCHING_STATES = ("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
                      "_NET_WM_STATE_FULLSCREEN")
-# (name, command, a harmless state it grants); xfwm4 and KWin want a session bus.
+# (name, command, a harmless state it grants).
 WINDOW_MANAGERS = [
     ("openbox", ["openbox", "--sm-disable"], "SKIP_PAGER"),
-    ("xfwm4", ["dbus-run-session", "xfwm4", "--compositor=off", "--sm-client-disable"],
-     "SKIP_PAGER"),
-    ("KWin", ["dbus-run-session", "kwin_x11"], "SKIP_PAGER"),
+    ("xfwm4", ["xfwm4", "--compositor=off", "--sm-client-disable"], "SKIP_PAGER"),
+    ("KWin", ["kwin_x11"], "SKIP_PAGER"),
     ("i3", ["i3"], "STICKY"),
     ("IceWM", ["icewm"], "SKIP_PAGER"),
 ]
@@ -51,8 +50,10 @@ class WindowManagerDesktop(Desktop):
         self.command = command
 
     def _start_window_manager(self):
+        # xfwm4 and KWin want a session bus.
+        self.start_session_bus()
         self._spawn(self.command)
-        self._wait_window_manager(f"{self.command[-1]} to manage the screen")
+        self._wait_window_manager(f"{self.command[0]} to manage the screen")
 
 
 class WindowManagersTest(unittest.TestCase):
@@ -66,7 +67,7 @@ class WindowManagersTest(unittest.TestCase):
             if os.environ.get("ONLY_WM", name) != name:
                 continue
             with self.subTest(name):
-                if not shutil.which(command[-1]) and name in MAY_BE_MISSING:
+                if not shutil.which(command[0]) and name in MAY_BE_MISSING:
                     continue
                 with WindowManagerDesktop(command) as desktop:
                     self.desktop = desktop
