@@ -24,15 +24,17 @@ BADGE_SPOTS = ((60, 30), (96, 70))
 NEW_STREAM = re.compile(r"Event 'new' on sink-input #\d+")
 
 
-def wait_for(condition, what, timeout=TIMEOUT, interval=0.02):
-    """Polls `condition` until it returns a true value, which is returned."""
+def wait_for(condition, what, timeout=TIMEOUT, interval=0.02, seen=None):
+    """Polls `condition` until it returns a true value, which is returned. On
+    a timeout the message names what `seen` returns, what was there instead."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
+            instead = f"; seen instead: {seen()}" if seen else ""
+            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}{instead}")
         time.sleep(interval)
 
 

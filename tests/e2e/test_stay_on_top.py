@@ -139,7 +139,9 @@ class StayOnTopTest(DesktopTest):
                 for on_top, corner in zip((True, False, True, False), itertools.cycle(FREE_CORNERS)):
                     panel.window = self.toggle_stay_on_top(panel, corner)
                     wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, *size),
-                             f"the panel at {PLACE}, {size}")
+                             f"the panel at {PLACE}, {size}",
+                             seen=lambda: (panel.window, self.desktop.geometry(panel.window),
+                                           self.desktop.windows("Orbiphon")))
                     shown = wait_for(lambda: self.states_with_above(panel.window, on_top),
                                      "the panel's states")
                     self.assertEqual("_NET_WM_STATE_ABOVE" in shown, on_top)
