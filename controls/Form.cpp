@@ -230,6 +230,10 @@ void TForm::changeEvent(QEvent* event)
     // The name under the window's icon while it is minimized.
     if (event->type() == QEvent::WindowTitleChange)
         setWindowIconText(windowTitle());
+    // A Wayland compositor states a window of fixed size stretched without
+    // resizing it; on X11 the stretched size comes, and is undone then.
+    if (event->type() == QEvent::WindowStateChange && onWayland() && stretchedToUndo())
+        undoStretch();
     // A window manager may let the user minimize a modal form on its own; a
     // click on the window it blocks, or that window's activation, brings it back.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {

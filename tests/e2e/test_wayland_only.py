@@ -73,6 +73,17 @@ class SwayWithoutXTest(WithoutXTests, DesktopTest):
         self.assertEqual(node["name"], "Orbiphon")
 
 
+    def test_leaves_full_screen_for_its_place_and_size(self):
+        panel = self.start_panel()
+        place = self.desktop.client_area(panel.window)
+        self.desktop.swaymsg(f"[con_id={panel.window}]", "fullscreen", "enable")
+        wait_for(lambda: self.desktop.node(panel.window)["fullscreen_mode"] == 0
+                 and self.desktop.client_area(panel.window) == place,
+                 "the panel out of full screen, where it was",
+                 seen=lambda: self.desktop.client_area(panel.window))
+        self.assertEqual(self.desktop.close(panel), 0)
+
+
 class KWinWithoutXTest(WithoutXTests, DesktopTest):
     desktop_class = KWinWithoutX
 
