@@ -47,13 +47,16 @@ void TForm::SetFormStyle(TFormStyle style)
     if (windowFlagsForStyle() == windowFlags())
         return;
     const bool showing = isVisible();
-    const QPoint position = pos();
+    // The client area's place, which Qt maps back to device pixels as it was
+    // read; the frame's place comes back rounded twice at a fractional scale,
+    // and Qt sends it again with any later resize.
+    const QRect place = geometry();
     const NativeWindowState nativeState =
         showing ? nativeWindowState(windowHandle()) : NativeWindowState{};
     // Qt hides the window and discards its native window when the flags change.
     applyWindowFlags();
     if (showing) {
-        move(position);
+        setGeometry(place);
         show();
         carryOverNativeWindowState(windowHandle(), nativeState, style == TFormStyle::fsStayOnTop);
     }
