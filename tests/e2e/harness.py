@@ -84,25 +84,25 @@ class Desktop:
         shutil.rmtree(self.root, ignore_errors=True)
         return False
 
-    def program_for_others(self):
-        """The program, its sound list and the leak checker's suppressions,
-        copied where another user may read them: the build can lie below a
-        folder only its owner may enter (root's home, a private temporary
-        folder). Every process started from then on reads the copied
-        suppressions."""
+    def program_for_others(self, program=ORBIPHON):
+        """The program (the one under test unless given), its sound list and
+        the leak checker's suppressions, copied where another user may read
+        them: the build can lie below a folder only its owner may enter (root's
+        home, a private temporary folder). Every process started from then on
+        reads the copied suppressions."""
         os.chmod(self.root, 0o755)
         folder = os.path.join(self.root, "program")
         if not os.path.isdir(folder):
             os.makedirs(folder, mode=0o755)
-            beside = os.path.join(os.path.dirname(ORBIPHON), "sounds.lst")
-            for path in (ORBIPHON, beside):
+            beside = os.path.join(os.path.dirname(program), "sounds.lst")
+            for path in (program, beside):
                 if os.path.exists(path):
                     shutil.copy2(path, folder)
             self._lsan_options = re.sub(
                 r"(?<![^:])suppressions=([^:]*)",
                 lambda found: "suppressions=" + shutil.copy(found.group(1), folder),
                 os.environ.get("LSAN_OPTIONS", ""))
-        return os.path.join(folder, os.path.basename(ORBIPHON))
+        return os.path.join(folder, os.path.basename(program))
 
     def _folder(self, name, mode=0o755):
         path = os.path.join(self.root, name)
