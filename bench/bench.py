@@ -1,8 +1,9 @@
 """Measures what Orbiphon costs while it runs, beside xclock showing the same
 text (`xclock -digital -update 1 -strftime %H:%M:%S`) and `xload -update 1`,
 and prints the figures in tables: first those users feel (processor time of
-the program and of the X server it causes, wake-ups, memory, start-up), then
-instructions per tick and the clicks.
+the program and of the X server it causes, wake-ups, memory, start-up; the
+same for Orbiphon under sway without an X server), then instructions per tick
+and the clicks.
 
 Every figure is taken from outside the program: the kernel's accounting (/proc),
 an X DAMAGE and input watcher (xwatch), the sound server's events, callgrind and
@@ -24,7 +25,7 @@ import ticks
 from progress import progress
 from session import Session
 from syscalls import count_calls
-from table import ORBIPHON, XCLOCK, Row, at_most, render
+from table import ORBIPHON, ORBIPHON_ON_SWAY, XCLOCK, Row, at_most, render
 from watcher import Watcher
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -33,7 +34,7 @@ XLOAD_ARGV = ["xload", "-update", "1"]
 # Clicks further apart than the toolkit's double-click interval stay single clicks.
 CLICK_SPACING_S = 0.7
 CALLS_S = 10
-SECTIONS = ("start", "idle", "clicks", "ticks", "lists")
+SECTIONS = ("start", "idle", "sway", "clicks", "ticks", "lists")
 
 
 def form_area(name):
@@ -94,9 +95,11 @@ class Bench:
     def side_by_side(self, sections):
         """The idle rows, the variants' rows, and the clicks' rows."""
         programs = self.programs()
+        if "sway" in sections:
+            programs.append(idle.Program(ORBIPHON_ON_SWAY, [self.program], {}, on_sway=True))
         with idle.SideBySide(self.session, programs, self.args.xwatch) as running:
             rows, windows = idle.measure(running, self.args.window, self.args.windows)
-            variants = idle.variant_rows(windows, [program.name for program in programs[3:]])
+            variants = idle.variant_rows(windows, [name for name, _, _ in self.args.variant])
             clicks = self.clicks(running) if "clicks" in sections else []
         return rows, variants, clicks
 
@@ -147,7 +150,8 @@ def main():
     parser.add_argument("--clicks", type=int, default=8, help="clicks per measurement (8)")
     parser.add_argument("--ticks", type=int, default=30, help="ticks under callgrind, at least 10 (30)")
     parser.add_argument("--only", default=",".join(SECTIONS),
-                        help="the parts to run, of " + ", ".join(SECTIONS) + " (all)")
+                        help="the parts to run, of " + ", ".join(SECTIONS) + " (all); sway runs Orbiphon under"
+                             " sway without an X server in the idle windows too, and brings them along")
     parser.add_argument("--variant", type=variant, action="append", default=[],
                         metavar="NAME=[VARIABLE=VALUE ...] [PROGRAM]",
                         help="also run this build (Orbiphon's by default) with these variables in the idle windows,"
@@ -157,10 +161,13 @@ def main():
     sections = args.only.split(",")
     if args.ticks < 10 or args.clicks < 2 or args.windows < 1 or not set(sections) <= set(SECTIONS):
         parser.error("at least 10 ticks, 2 clicks and 1 window, and parts among " + ", ".join(SECTIONS))
+    if "sway" in sections and "idle" not in sections:
+        sections.append("idle")
     if "clicks" in sections and "idle" not in sections:
         parser.error("the clicks follow the idle windows")
     args.xwatch = os.path.abspath(args.xwatch)
     programs = [ORBIPHON, XCLOCK, "xload", *(name for name, _, _ in args.variant)]
+    idle_programs = programs + ([ORBIPHON_ON_SWAY] if "sway" in sections else [])
 
     tables = []
     with Session(sound=True) as session:
@@ -172,11 +179,11 @@ def main():
                 programs[:3]))
         if "idle" in sections:
             rows, variants, clicks = bench.side_by_side(sections)
-            tables.insert(0, render(rows, programs))
+            tables.insert(0, render(rows, idle_programs))
             if variants:
                 tables.insert(1, idle.render_variants(variants))
             if clicks:
-                tables.append(render(clicks, programs))
+                tables.append(render(clicks, idle_programs))
         if "ticks" in sections:
             everyone = bench.programs()
             orbiphons = [everyone[0], *everyone[3:]]  # without xclock and xload

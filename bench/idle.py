@@ -1,7 +1,9 @@
 """Orbiphon, xclock showing the same text and xload running idle side by side,
 each on a desktop of its own, so that each X server's time is the time its one
 program causes; a desktop with no program gives the server's own time, which
-is taken off. All are sampled at the same moments, window after window."""
+is taken off. Orbiphon may also run under sway without an X server, where
+sway's time is taken off in the same way. All are sampled at the same moments,
+window after window."""
 
 import contextlib
 import statistics
@@ -12,7 +14,8 @@ import procfs
 from progress import progress
 from session import Session, stop
 from stats import paired_difference
-from table import ORBIPHON, Row, Spread, at_most, at_most_times_xclock, markdown
+from sway import Sway
+from table import ORBIPHON, ORBIPHON_ON_SWAY, Row, Spread, at_most, at_most_times_xclock, markdown
 from watcher import Watcher, clock_lags
 
 SETTLED_S = 10  # memory is read this long after the start
@@ -26,18 +29,21 @@ class Program:
     window: dict  # how its window is found: by name or klass
     env: dict = field(default_factory=dict)
     time_area: tuple = None  # where it draws the time, for the clock lag
+    on_sway: bool = False  # on Qt's Wayland platform under sway instead of on an X desktop
 
 
+X_SERVER, SWAY = "an X server", "a sway"  # the display servers, as the notes name them
+
+
+@dataclass
 class Running:
-    """A program on its own desktop, with the X server of that desktop."""
-
-    def __init__(self, program, session, xwatch):
-        self.program = program
-        self.session = session
-        self.server = session.x_server_pid()
-        self.process = session.spawn(program.argv, env=program.env) if program.argv else None
-        self.window = session.wait_window(**program.window) if program.argv else None
-        self.drawing = Watcher(session, xwatch, [self.window] if self.window else [])
+    """A program on its own desktop, with that desktop's display server."""
+    program: Program
+    display: str  # X_SERVER or SWAY: which server with no program is taken off
+    server: int  # the display server's process
+    process: object = None
+    window: int = None
+    drawing: Watcher = None  # an X desktop's damage, for the clock lag
 
     def sample(self):
         return (procfs.sample(self.process.pid) if self.process else None), procfs.sample(self.server)
@@ -45,15 +51,19 @@ class Running:
 
 @dataclass
 class Window:
-    """One idle window: per program the rates of the program and of its server."""
+    """One idle window: per program the rates of the program and of its
+    server, and the server's time it causes; per display server the rates of
+    the one with no program."""
     programs: dict
     servers: dict
+    caused_ms_per_minute: dict
+    empties: dict
     load: float
 
 
 class SideBySide(contextlib.ExitStack):
     """The programs running, the first on `main`, each other on a desktop of
-    its own; with a last desktop that runs no program."""
+    its own; with a last desktop of each kind that runs no program."""
 
     def __init__(self, main, programs, xwatch):
         super().__init__()
@@ -68,28 +78,45 @@ class SideBySide(contextlib.ExitStack):
         try:
             self.started = time.monotonic()
             for program in self.programs:
-                session = self._main if not self.running else self.enter_context(Session())
-                running = self.running[program.name] = Running(program, session, self._xwatch)
+                running = self.running[program.name] = self._start(program)
                 self.callback(stop, running.process)
-            self._empty = Running(Program("", [], {}), self.enter_context(Session()), self._xwatch)
+            self._empties = {X_SERVER: self._start(Program("", [], {}))}
+            if any(program.on_sway for program in self.programs):
+                self._empties[SWAY] = self._start(Program("", [], {}, on_sway=True))
         except BaseException:
             self.close()
             raise
         return self
 
+    def _start(self, program):
+        if program.on_sway:
+            desktop = self.enter_context(Sway())
+            panel = desktop.start_panel(program.argv[0], **program.env) if program.argv else None
+            return Running(program, SWAY, desktop.compositor_pid(), panel and panel.process, panel and panel.window)
+        session = self._main if not self.running else self.enter_context(Session())
+        process = session.spawn(program.argv, env=program.env) if program.argv else None
+        window = session.wait_window(**program.window) if program.argv else None
+        return Running(program, X_SERVER, session.x_server_pid(), process, window,
+                       Watcher(session, self._xwatch, [window] if window else []))
+
     def memory(self):
         return {name: procfs.memory_mib(running.process.pid) for name, running in self.running.items()}
 
     def window(self, seconds):
-        everyone = [*self.running.values(), self._empty]
+        everyone = [*self.running.values(), *self._empties.values()]
         before = [running.sample() for running in everyone]
         time.sleep(seconds)
         after = [running.sample() for running in everyone]
         rates = [(procfs.rates(b[0], a[0]) if b[0] else None, procfs.rates(b[1], a[1]))
                  for b, a in zip(before, after)]
-        names = list(self.running)
-        return Window(programs={name: rate[0] for name, rate in zip(names, rates)},
-                      servers={name: rate[1] for name, rate in zip(names, rates)} | {"": rates[-1][1]},
+        programs = dict(zip(self.running, rates))
+        empties = {display: rate[1] for display, rate in zip(self._empties, rates[len(programs):])}
+        return Window(programs={name: rate[0] for name, rate in programs.items()},
+                      servers={name: rate[1] for name, rate in programs.items()},
+                      caused_ms_per_minute={name: rate[1].cpu_ms_per_minute
+                                            - empties[self.running[name].display].cpu_ms_per_minute
+                                            for name, rate in programs.items()},
+                      empties=empties,
                       load=procfs.load_average())
 
 
@@ -125,37 +152,46 @@ def _spread(idles, pick):
 
 def rate_rows(idles, when):
     names = list(idles[0].programs)
+    server, servers = ("X server (sway)", "X server's (sway's)") if ORBIPHON_ON_SWAY in names else \
+        ("X server", "X server's")
 
     def per_program(pick):
         return {name: _spread(idles, lambda idle: pick(idle, name)) for name in names}
 
     program_cpu = per_program(lambda idle, name: idle.programs[name].cpu_ms_per_minute)
-    server_cpu = per_program(lambda idle, name: idle.servers[name].cpu_ms_per_minute
-                             - idle.servers[""].cpu_ms_per_minute)
+    server_cpu = per_program(lambda idle, name: idle.caused_ms_per_minute[name])
     wakeups = per_program(lambda idle, name: idle.programs[name].wakeups_per_second)
-    threads = {}
-    for idle in idles:
-        for thread, rate in idle.programs[ORBIPHON].wakeups_per_second_by_thread.items():
-            threads[thread] = threads.get(thread, 0) + rate / len(idles)
-    empty = _spread(idles, lambda idle: idle.servers[""].cpu_ms_per_minute)
+    empties = "; ".join(f"{display} with no program, "
+                        f"{_spread(idles, lambda idle: idle.empties[display].cpu_ms_per_minute).format(2)}"
+                        for display in idles[0].empties)
     return [
         Row(f"CPU ms per minute, {when}: the program, all threads", program_cpu, "≤ 1.5× xclock",
             at_most_times_xclock(1.5)),
-        Row("CPU ms per minute: the X server's time it causes", server_cpu, "≤ xclock",
+        Row(f"CPU ms per minute: the {servers} time it causes", server_cpu, "≤ xclock",
             at_most_times_xclock(1.0)),
-        Row("CPU ms per minute: program and X server together",
-            per_program(lambda idle, name: idle.programs[name].cpu_ms_per_minute
-                        + idle.servers[name].cpu_ms_per_minute - idle.servers[""].cpu_ms_per_minute)),
-        Row(f"  taken off: an X server with no program, {empty.format(2)} ms per minute", {}),
+        Row(f"CPU ms per minute: program and {server} together",
+            per_program(lambda idle, name: idle.programs[name].cpu_ms_per_minute + idle.caused_ms_per_minute[name])),
+        Row(f"  taken off: {empties} ms per minute", {}),
         Row("wake-ups per s (voluntary context switches, all threads)", wakeups, "≤ xclock + 0.05",
             at_most_times_xclock(1.0, plus=0.05), decimals=2),
-        Row("  by thread: " + ", ".join(f"{thread} {rate:.2f}" for thread, rate in sorted(threads.items())), {}),
+        *(_by_thread(idles, name) for name in (ORBIPHON, ORBIPHON_ON_SWAY) if name in names),
         Row("preemptions per s (involuntary context switches)",
             per_program(lambda idle, name: idle.programs[name].preemptions_per_second), decimals=2),
-        Row("X server wake-ups per s", per_program(lambda idle, name: idle.servers[name].wakeups_per_second),
+        Row(f"{server} wake-ups per s", per_program(lambda idle, name: idle.servers[name].wakeups_per_second),
             decimals=2),
         Row("threads", {name: float(idles[-1].programs[name].threads) for name in names}, decimals=0),
     ]
+
+
+def _by_thread(idles, name):
+    """A note of the wake-ups per s of each of a program's threads."""
+    threads = {}
+    for idle in idles:
+        for thread, rate in idle.programs[name].wakeups_per_second_by_thread.items():
+            threads[thread] = threads.get(thread, 0) + rate / len(idles)
+    of = "" if name == ORBIPHON else f" of {name}"
+    return Row(f"  by thread{of}: " + ", ".join(f"{thread} {rate:.2f}" for thread, rate in sorted(threads.items())),
+               {})
 
 
 def lag_rows(side_by_side, begin_ns, end_ns):
@@ -193,18 +229,15 @@ def variant_rows(idles, variants):
     """Each variant against Orbiphon over the same windows: the mean difference
     and its 95 % interval, for the figures users feel."""
     figures = (
-        ("CPU ms per minute, the program", lambda rates, server, empty: rates.cpu_ms_per_minute),
-        ("CPU ms per minute, the X server's", lambda rates, server, empty:
-            server.cpu_ms_per_minute - empty.cpu_ms_per_minute),
-        ("wake-ups per s", lambda rates, server, empty: rates.wakeups_per_second),
+        ("CPU ms per minute, the program", lambda idle, name: idle.programs[name].cpu_ms_per_minute),
+        ("CPU ms per minute, the X server's", lambda idle, name: idle.caused_ms_per_minute[name]),
+        ("wake-ups per s", lambda idle, name: idle.programs[name].wakeups_per_second),
     )
     rows = []
     for variant in variants:
-        for figure, pick in figures:
-            def of(name, idle, pick=pick):
-                return pick(idle.programs[name], idle.servers[name], idle.servers[""])
-            mine = [of(variant, idle) for idle in idles]
-            theirs = [of(ORBIPHON, idle) for idle in idles]
+        for figure, of in figures:
+            mine = [of(idle, variant) for idle in idles]
+            theirs = [of(idle, ORBIPHON) for idle in idles]
             difference, half_width = paired_difference(mine, theirs)
             interval = (f"{difference - half_width:+.2f} to {difference + half_width:+.2f}"
                         if half_width is not None else "–")

@@ -51,9 +51,7 @@ class Session:
         return address
 
     def env(self, **extra):
-        env = self.desktop.env(QT_QPA_PLATFORM="xcb", DBUS_SESSION_BUS_ADDRESS=self.bus, LC_ALL="C.UTF-8")
-        for name in SESSION_SETTINGS:
-            env.pop(name, None)
+        env = plain(self.desktop.env(QT_QPA_PLATFORM="xcb", DBUS_SESSION_BUS_ADDRESS=self.bus))
         env.update(extra)
         return env
 
@@ -113,6 +111,14 @@ class Session:
                                     capture_output=True, text=True)
             return [int(window) for window in result.stdout.split()]
         return harness.wait_for(found, f"the window {name or klass}", TIMEOUT)[0]
+
+
+def plain(env):
+    """`env` without the caller's desktop settings, in the C locale."""
+    for name in SESSION_SETTINGS:
+        env.pop(name, None)
+    env["LC_ALL"] = "C.UTF-8"
+    return env
 
 
 def stop(process, signal_timeout=10):

@@ -8,6 +8,7 @@ from dataclasses import dataclass, field
 from typing import Callable, Optional, Union
 
 ORBIPHON = "Orbiphon"
+ORBIPHON_ON_SWAY = "Orbiphon on sway"
 XCLOCK = "xclock"
 
 
