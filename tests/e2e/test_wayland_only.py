@@ -1,17 +1,23 @@
 """The panel in a Wayland-only session, without an X server: on Qt's Wayland
 platform it keeps its size (a tiling compositor, sway, floats it; KWin offers
 no resizing), shows its badge, time and meter, and ends with 0 when closed.
-Headless sway and KWin give the test no pointer device, so clicks are not
-tried here."""
+Under sway the test brings a pointer device of its own (headless sway has
+none) and clicks; headless KWin gives it none, so clicks are not tried there."""
 
 import os
 import subprocess
 import unittest
 
-from harness import DesktopTest, wait_for
+from harness import DesktopTest, ServerLog, wait_for
 from wayland import KWinWithoutX, SwayWithoutX
 
 SIZE = (156, 143)
+DIALOG = "Orbiphon [Console]"
+DIALOG_SIZE = (267, 324)
+FREE_SURFACE = (3, 3)
+# In the dialog: the box of "keep on top" and the OK button.
+CHECK_BOX = (15, 232)
+OK_BUTTON = (200, 274)
 BADGE = (40, 10, 76, 80)
 LABEL = (20, 96, 116, 16)
 METER = (10, 122, 136, 14)
@@ -65,6 +71,28 @@ class WithoutXTests:
 
 class SwayWithoutXTest(WithoutXTests, DesktopTest):
     desktop_class = SwayWithoutX
+    sound = True
+
+    def test_badge_plays_and_the_dialog_stores_keep_on_top(self):
+        panel = self.start_panel()
+        # Clicked once the badge shows on the composed screen: earlier clicks went nowhere.
+        wait_for(lambda: len(self.colours(panel, BADGE)) > 8, "the badge")
+        server = ServerLog(self.desktop)
+        self.addCleanup(server.close)
+        panel.click_badge()
+        wait_for(server.new_sink_inputs, "the badge's sound on the null sink")
+
+        self.desktop.click(panel.window, *FREE_SURFACE)
+        dialog = wait_for(lambda: [node["id"] for node in self.desktop.nodes_of(panel.process)
+                                   if node["name"] == DIALOG], "the dialog")[0]
+        wait_for(lambda: self.desktop.client_area(dialog)[2:] == DIALOG_SIZE, "the dialog shown")
+        self.desktop.click(dialog, *CHECK_BOX)
+        self.desktop.click(dialog, *OK_BUTTON)
+        wait_for(lambda: not self.desktop.node(dialog), "the dialog to close")
+        with open(os.path.join(self.desktop.config, "ORBIPHON.INI")) as file:
+            self.assertIn("StayOnTop=1", file.read())
+        self.assertEqual(self.desktop.close(panel), 0)
+        self.assertEqual(self.program_log(), "")
 
     def assert_kept_at_its_size(self, panel):
         node = self.desktop.node(panel.window)

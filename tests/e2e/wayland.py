@@ -380,6 +380,40 @@ class SwayWithoutX(WithoutX, SwayDesktop):
     def screenshot(self, path):
         self.run(["grim", path])
 
+    _pointer = None
+
+    def start_panel(self, executable=None, cwd=None, **env):
+        # The pointer device first: a program finds it on the seat as it starts.
+        if os.environ.get("VIRTUAL_POINTER") and not self._pointer:
+            self._pointer = subprocess.Popen(
+                [os.environ["VIRTUAL_POINTER"], *map(str, SCREEN)], stdin=subprocess.PIPE,
+                stdout=subprocess.PIPE, text=True, env=self.env(), **self._as_user)
+            self._processes.append(self._pointer)
+            self._answered(self._pointer)
+        return super().start_panel(executable, cwd, **env)
+
+    def click(self, con_id, x, y, button=1, repeat=1):
+        """Clicks the left button at (x, y) of a window's client area with a
+        pointer device of the test's own (VIRTUAL_POINTER): headless sway has
+        none."""
+        if not self._pointer or button != 1:
+            raise ValueError("the test's pointer device is missing or has no such button")
+        left, top = self.client_area(con_id)[:2]
+        self._point(f"move {left + x} {top + y}")
+        for _ in range(repeat):
+            self._point("press")
+            self._point("release")
+
+    def _point(self, command):
+        self._pointer.stdin.write(command + "\n")
+        self._pointer.stdin.flush()
+        self._answered(self._pointer)
+
+    @staticmethod
+    def _answered(pointer):
+        if pointer.stdout.readline().strip() != "done":
+            raise RuntimeError(f"the virtual pointer ended with {pointer.wait()}")
+
     def client_area(self, con_id):
         """(x, y, width, height) of a window's own surface on the screen."""
         node = self.node(con_id)
