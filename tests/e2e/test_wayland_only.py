@@ -15,7 +15,8 @@ SIZE = (156, 143)
 DIALOG = "Orbiphon [Console]"
 DIALOG_SIZE = (267, 324)
 FREE_SURFACE = (3, 3)
-# In the dialog: the box of "keep on top" and the OK button.
+# In the dialog: the box of "keep on top", a spot on it and on the OK button.
+CHECK_BOX_AREA = (9, 226, 12, 12)
 CHECK_BOX = (15, 232)
 OK_BUTTON = (200, 274)
 BADGE = (40, 10, 76, 80)
@@ -24,9 +25,9 @@ METER = (10, 122, 136, 14)
 
 
 class WithoutXTests:
-    def colours(self, panel, area):
-        """The distinct colours that the compositor shows in an area of the panel."""
-        left, top = self.desktop.client_area(panel.window)[:2]
+    def colours(self, window, area):
+        """The distinct colours that the compositor shows in an area of a window."""
+        left, top = self.desktop.client_area(window)[:2]
         x, y, width, height = area
         shot = os.path.join(self.desktop.runtime, "shot.png")
         self.desktop.screenshot(shot)
@@ -49,9 +50,9 @@ class WithoutXTests:
         self.assert_kept_at_its_size(panel)
         if self.desktop.gives_screenshots:
             # The badge's picture, the time's light digits on black, the meter's bar.
-            wait_for(lambda: len(self.colours(panel, BADGE)) > 8, "the badge")
-            wait_for(lambda: len(self.colours(panel, LABEL)) > 2, "the time")
-            wait_for(lambda: len(self.colours(panel, METER)) > 1, "the meter")
+            wait_for(lambda: len(self.colours(panel.window, BADGE)) > 8, "the badge")
+            wait_for(lambda: len(self.colours(panel.window, LABEL)) > 2, "the time")
+            wait_for(lambda: len(self.colours(panel.window, METER)) > 1, "the meter")
         self.assertEqual(self.desktop.close(panel), 0)
         # No warning: nothing asked of the compositor that it cannot do.
         self.assertEqual(self.program_log(), "")
@@ -76,7 +77,7 @@ class SwayWithoutXTest(WithoutXTests, DesktopTest):
     def test_badge_plays_and_the_dialog_stores_keep_on_top(self):
         panel = self.start_panel()
         # Clicked once the badge shows on the composed screen: earlier clicks went nowhere.
-        wait_for(lambda: len(self.colours(panel, BADGE)) > 8, "the badge")
+        wait_for(lambda: len(self.colours(panel.window, BADGE)) > 8, "the badge")
         server = ServerLog(self.desktop)
         self.addCleanup(server.close)
         panel.click_badge()
@@ -85,7 +86,8 @@ class SwayWithoutXTest(WithoutXTests, DesktopTest):
         self.desktop.click(panel.window, *FREE_SURFACE)
         dialog = wait_for(lambda: [node["id"] for node in self.desktop.nodes_of(panel.process)
                                    if node["name"] == DIALOG], "the dialog")[0]
-        wait_for(lambda: self.desktop.client_area(dialog)[2:] == DIALOG_SIZE, "the dialog shown")
+        wait_for(lambda: self.desktop.client_area(dialog)[2:] == DIALOG_SIZE
+                 and len(self.colours(dialog, CHECK_BOX_AREA)) > 1, "the dialog shown")
         self.desktop.click(dialog, *CHECK_BOX)
         self.desktop.click(dialog, *OK_BUTTON)
         wait_for(lambda: not self.desktop.node(dialog), "the dialog to close")
@@ -99,7 +101,6 @@ class SwayWithoutXTest(WithoutXTests, DesktopTest):
         self.assertEqual(node["type"], "floating_con")
         self.assertEqual(node["app_id"], "org.example.Orbiphon")
         self.assertEqual(node["name"], "Orbiphon")
-
 
     def test_leaves_full_screen_for_its_place_and_size(self):
         panel = self.start_panel()
