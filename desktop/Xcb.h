@@ -34,8 +34,8 @@ xcb_window_t nativeWindow(const QWindow* window);
 // The source a request names: an application, not a pager.
 constexpr std::uint32_t FromApplication = 1;
 
-// A request about `window` to the window manager, as the window-manager
-// specification has clients send it: a client message to the root window.
+// A request about `window` to the window manager, as the freedesktop window-manager
+// standards (EWMH) have clients send it: a client message to the root window.
 void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, std::string_view type,
                          const std::array<std::uint32_t, 5>& data);
 
