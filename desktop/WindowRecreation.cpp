@@ -11,21 +11,6 @@ namespace {
 constexpr std::array UserStateNames = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
                                        "_NET_WM_STATE_STICKY", "_NET_WM_STATE_BELOW"};
 
-std::optional<std::uint32_t> cardinal(xcb_connection_t* connection, xcb_window_t window,
-                                      xcb_atom_t property)
-{
-    const xcb::Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, false, window, property, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr),
-        &std::free);
-    if (!reply || reply->type != XCB_ATOM_CARDINAL ||
-        xcb_get_property_value_length(reply.get()) < 4)
-        return std::nullopt;
-    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-}
-
 } // namespace
 
 NativeWindowState nativeWindowState(const QWindow* window)
@@ -49,7 +34,10 @@ NativeWindowState nativeWindowState(const QWindow* window)
         if (userState != XCB_ATOM_NONE && std::ranges::find(states, userState) != states.end())
             state.userStates.push_back(userState);
     }
-    state.desktop = cardinal(connection, native, xcb::atom(connection, "_NET_WM_DESKTOP"));
+    const auto desktop = xcb::propertyValues(
+        connection, native, xcb::atom(connection, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    if (!desktop.empty())
+        state.desktop = desktop.front();
     return state;
 }
 

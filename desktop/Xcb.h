@@ -39,6 +39,11 @@ constexpr std::uint32_t FromApplication = 1;
 void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, std::string_view type,
                          const std::array<std::uint32_t, 5>& data);
 
+// The 32-bit values of a property of `type`; empty when it is unset or of
+// another type.
+std::vector<std::uint32_t> propertyValues(xcb_connection_t* connection, xcb_window_t window,
+                                          xcb_atom_t property, xcb_atom_t type);
+
 // The atoms of a property of type ATOM; empty when it is unset.
 std::vector<xcb_atom_t> atomList(xcb_connection_t* connection, xcb_window_t window,
                                  xcb_atom_t property);
