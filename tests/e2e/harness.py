@@ -18,6 +18,14 @@ import unittest
 
 ORBIPHON = os.environ.get("ORBIPHON", "")
 TIMEOUT = 30.0
+# The settings dialog's title, and its controls in its client area at scale 1:
+# the box of "keep on top" and the OK button, (x, y, width, height); a spot in
+# the middle of each to click.
+DIALOG = "Orbiphon [Console]"
+DIALOG_CHECK_BOX = (9, 226, 12, 12)
+DIALOG_OK_BUTTON = (152, 262, 97, 25)
+CHECK_BOX_SPOT = (15, 232)
+OK_BUTTON_SPOT = (200, 274)
 # Two places on the panel's badge far enough apart that a click on one right
 # after a click on the other is no double click.
 BADGE_SPOTS = ((60, 30), (96, 70))

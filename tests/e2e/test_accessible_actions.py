@@ -8,9 +8,8 @@ import shutil
 import subprocess
 import unittest
 
-from harness import ORBIPHON, DesktopTest, ServerLog, make_tone, wait_for
+from harness import DIALOG, ORBIPHON, DesktopTest, ServerLog, make_tone, wait_for
 
-DIALOG = "Orbiphon [Console]"
 # Debian's own interpreter, which python3-gi serves.
 PYTHON = "/usr/bin/python3"
 CLIENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_client.py")

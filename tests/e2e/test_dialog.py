@@ -4,15 +4,13 @@ import os
 import subprocess
 import unittest
 
-from harness import DesktopTest, ServerLog, wait_for
+from harness import DIALOG, DIALOG_CHECK_BOX, DesktopTest, ServerLog, wait_for
 
-DIALOG = "Orbiphon [Console]"
 FREE_SURFACE = (3, 3)
 GAP = (78, 116)  # the black gap between the time and the meter
 OTHER_FREE_SURFACE = (150, 60)  # a click here right after one there is no double click
 LABEL = (78, 104)
 METER = (78, 128)
-CHECK_BOX = (9, 226, 12, 12)  # the box of the check box, in the dialog
 SCREEN = (1024, 768)
 
 
@@ -95,7 +93,7 @@ class DialogTest(DesktopTest):
         self.desktop.xdotool("key", "alt+F4")
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
         # The gap lies where the dialog will show its check box again.
-        box_x, box_y = x + CHECK_BOX[0] + 6, y + CHECK_BOX[1] + 6
+        box_x, box_y = x + DIALOG_CHECK_BOX[0] + 6, y + DIALOG_CHECK_BOX[1] + 6
         self.desktop.xdotool("windowmove", "--sync", self.panel.window,
                              box_x - GAP[0], box_y - GAP[1])
         wait_for(lambda: self.desktop.geometry(self.panel.window)[:2]
@@ -129,7 +127,7 @@ class OnTopPanelTest(DesktopTest):
         wait_for(lambda: self.desktop.above(dialog, panel.window), "the dialog above the panel")
         self.assertIn("_NET_WM_STATE_ABOVE", self.desktop.xprop(panel.window, "_NET_WM_STATE"))
         self.assertIn('"Orbiphon"', self.desktop.xprop(panel.window, "_NET_WM_ICON_NAME"))
-        wait_for(lambda: light_share(self.desktop, dialog, CHECK_BOX) > 0.5,
+        wait_for(lambda: light_share(self.desktop, dialog, DIALOG_CHECK_BOX) > 0.5,
                  "the check box's white box on the screen")
 
         os.chmod(settings, 0o444)

@@ -4,9 +4,8 @@ openbox: its first showing is centred on the panel's monitor by its frame."""
 import os
 import unittest
 
-from harness import MONITORS, DesktopTest, TwoMonitorDesktop, wait_for
+from harness import DIALOG, MONITORS, DesktopTest, TwoMonitorDesktop, wait_for
 
-DIALOG = "Orbiphon [Console]"
 # Two corners of the panel's free surface: a click on one right after one on
 # the other makes no double click.
 FREE_CORNERS = ((3, 3), (150, 3))

@@ -9,9 +9,8 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import TIMEOUT, DesktopTest, wait_for
+from harness import DIALOG, TIMEOUT, DesktopTest, wait_for
 
-DIALOG = "Orbiphon [Console]"
 FREE_SURFACE = (3, 3)
 
 

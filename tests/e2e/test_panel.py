@@ -7,9 +7,8 @@ import subprocess
 import unittest
 
 import wm_request
-from harness import DesktopTest, wait_for
+from harness import DIALOG, DesktopTest, wait_for
 
-DIALOG = "Orbiphon [Console]"
 PLACE = (300, 200)
 MAXIMIZE_BUTTON = (130, -10)  # on openbox's title bar, from the client's corner
 # The states a window manager stretches a window with, as `wmctrl -b add,...`

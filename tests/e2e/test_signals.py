@@ -8,9 +8,8 @@ import signal
 import subprocess
 import unittest
 
-from harness import ORBIPHON, TIMEOUT, DesktopTest, wait_for
+from harness import DIALOG, ORBIPHON, TIMEOUT, DesktopTest, wait_for
 
-DIALOG = "Orbiphon [Console]"
 BADGE = (78, 50)
 FREE_SURFACE = (3, 3)
 SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)

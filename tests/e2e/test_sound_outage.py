@@ -4,10 +4,9 @@ import os
 import shutil
 import unittest
 
-from harness import ORBIPHON, DesktopTest, ServerLog, wait_for
+from harness import DIALOG, ORBIPHON, DesktopTest, ServerLog, wait_for
 
 FREE_SURFACE = (3, 3)
-DIALOG = "Orbiphon [Console]"
 
 
 class SoundOutageTest(DesktopTest):

@@ -6,9 +6,8 @@ import os
 import subprocess
 import unittest
 
-from harness import DesktopTest, wait_for
+from harness import DIALOG, DesktopTest, wait_for
 
-DIALOG = "Orbiphon [Console]"
 PLACE = (301, 203)
 # Two corners of the panel's free surface: a click on one right after one on
 # the other makes no double click.

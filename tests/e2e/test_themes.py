@@ -6,12 +6,10 @@ import statistics
 import subprocess
 import unittest
 
-from harness import DesktopTest, wait_for
+from harness import DIALOG, DIALOG_OK_BUTTON, DesktopTest, wait_for
 
-DIALOG = "Orbiphon [Console]"
 FREE_SURFACE = (3, 3)
 DIALOG_BLACK = (260, 200)  # a free spot of the dialog
-BUTTON = (152, 262, 97, 25)
 CHECK_BOX = (8, 224, 241, 17)
 BOX_INSIDE = (11, 228, 8, 8)  # inside the box of every style's check box
 BUTTON_INSIDE = (156, 266, 89, 17)  # inside the button's border
@@ -130,9 +128,10 @@ class ThemesTest(DesktopTest):
 
         # The keyboard focus leaves the check box for the button.
         self.desktop.xdotool("key", "Tab")
-        focused = wait_for(lambda: self.differs(dialog, checked, BUTTON), "the button focused")
+        focused = wait_for(lambda: self.differs(dialog, checked, DIALOG_OK_BUTTON),
+                           "the button focused")
         self.save(focused, theme + " button focused")
-        for name, area in (("button", BUTTON), ("check box", CHECK_BOX)):
+        for name, area in (("button", DIALOG_OK_BUTTON), ("check box", CHECK_BOX)):
             self.assertGreaterEqual(focused.changed(checked, area), 2 * area[3],
                                     f"the focus frame of the {name} shows")
 

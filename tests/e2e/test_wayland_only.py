@@ -8,17 +8,13 @@ import os
 import subprocess
 import unittest
 
-from harness import DesktopTest, ServerLog, wait_for
+from harness import (CHECK_BOX_SPOT, DIALOG, DIALOG_CHECK_BOX, OK_BUTTON_SPOT, DesktopTest,
+                     ServerLog, wait_for)
 from wayland import KWinWithoutX, SwayWithoutX
 
 SIZE = (156, 143)
-DIALOG = "Orbiphon [Console]"
 DIALOG_SIZE = (267, 324)
 FREE_SURFACE = (3, 3)
-# In the dialog: the box of "keep on top", a spot on it and on the OK button.
-CHECK_BOX_AREA = (9, 226, 12, 12)
-CHECK_BOX = (15, 232)
-OK_BUTTON = (200, 274)
 BADGE = (40, 10, 76, 80)
 LABEL = (20, 96, 116, 16)
 METER = (10, 122, 136, 14)
@@ -87,9 +83,9 @@ class SwayWithoutXTest(WithoutXTests, DesktopTest):
         dialog = wait_for(lambda: [node["id"] for node in self.desktop.nodes_of(panel.process)
                                    if node["name"] == DIALOG], "the dialog")[0]
         wait_for(lambda: self.desktop.client_area(dialog)[2:] == DIALOG_SIZE
-                 and len(self.colours(dialog, CHECK_BOX_AREA)) > 1, "the dialog shown")
-        self.desktop.click(dialog, *CHECK_BOX)
-        self.desktop.click(dialog, *OK_BUTTON)
+                 and len(self.colours(dialog, DIALOG_CHECK_BOX)) > 1, "the dialog shown")
+        self.desktop.click(dialog, *CHECK_BOX_SPOT)
+        self.desktop.click(dialog, *OK_BUTTON_SPOT)
         wait_for(lambda: not self.desktop.node(dialog), "the dialog to close")
         with open(os.path.join(self.desktop.config, "ORBIPHON.INI")) as file:
             self.assertIn("StayOnTop=1", file.read())

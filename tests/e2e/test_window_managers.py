@@ -7,16 +7,12 @@ import shutil
 import unittest
 
 import wm_request
-from harness import ORBIPHON, Desktop, wait_for
+from harness import CHECK_BOX_SPOT, DIALOG, OK_BUTTON_SPOT, ORBIPHON, Desktop, wait_for
 
-DIALOG = "Orbiphon [Console]"
 PLACE = (300, 200)
 SIZE = (156, 143)
 SCREEN = (1024, 768)
 FREE_CORNERS = ((3, 3), (150, 3))
-# In the dialog: the box of "keep on top" and the OK button.
-CHECK_BOX = (15, 232)
-OK_BUTTON = (200, 274)
 STRETCHING_STATES = ("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
                      "_NET_WM_STATE_FULLSCREEN")
 # (name, command, a harmless state it grants).
@@ -138,8 +134,8 @@ class WindowManagersTest(unittest.TestCase):
     def toggle_stay_on_top(self, panel):
         dialog = self.open_dialog(panel)
         # Clicked, not typed: i3 gives keyboard focus to the window under the pointer.
-        self.desktop.click(dialog, *CHECK_BOX)
-        self.desktop.click(dialog, *OK_BUTTON)
+        self.desktop.click(dialog, *CHECK_BOX_SPOT)
+        self.desktop.click(dialog, *OK_BUTTON_SPOT)
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
         return wait_for(lambda: [window for window in self.desktop.windows("Orbiphon")
                                  if window != panel.window], "the panel's new window")[0]

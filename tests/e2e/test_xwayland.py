@@ -10,10 +10,9 @@ import pathlib
 import subprocess
 import unittest
 
-from harness import DesktopTest, ServerLog, wait_for
+from harness import DIALOG, DesktopTest, ServerLog, wait_for
 from wayland import KWinDesktop, MutterDesktop
 
-DIALOG = "Orbiphon [Console]"
 FREE_SURFACE = (3, 3)
 # The other window covers the panel from this height down: the label and the
 # meter lie under it, the badge and the free surface above its edge.
