@@ -102,15 +102,17 @@ class Desktop:
         folder = os.path.join(self.root, "program")
         if not os.path.isdir(folder):
             os.makedirs(folder, mode=0o755)
-            beside = os.path.join(os.path.dirname(program), "sounds.lst")
-            for path in (program, beside):
-                if os.path.exists(path):
-                    shutil.copy2(path, folder)
             self._lsan_options = re.sub(
                 r"(?<![^:])suppressions=([^:]*)",
                 lambda found: "suppressions=" + shutil.copy(found.group(1), folder),
                 os.environ.get("LSAN_OPTIONS", ""))
-        return os.path.join(folder, os.path.basename(program))
+        copy = os.path.join(folder, os.path.basename(program))
+        if not os.path.exists(copy):
+            beside = os.path.join(os.path.dirname(program), "sounds.lst")
+            for path in (program, beside):
+                if os.path.exists(path):
+                    shutil.copy2(path, folder)
+        return copy
 
     def _folder(self, name, mode=0o755):
         path = os.path.join(self.root, name)

@@ -385,8 +385,11 @@ class SwayWithoutX(WithoutX, SwayDesktop):
     def start_panel(self, executable=None, cwd=None, **env):
         # The pointer device first: a program finds it on the seat as it starts.
         if os.environ.get("VIRTUAL_POINTER") and not self._pointer:
+            pointer = os.environ["VIRTUAL_POINTER"]
+            if self._as_user:
+                pointer = self.program_for_others(pointer)
             self._pointer = subprocess.Popen(
-                [os.environ["VIRTUAL_POINTER"], *map(str, SCREEN)], stdin=subprocess.PIPE,
+                [pointer, *map(str, SCREEN)], stdin=subprocess.PIPE,
                 stdout=subprocess.PIPE, text=True, env=self.env(), **self._as_user)
             self._processes.append(self._pointer)
             self._answered(self._pointer)
