@@ -61,11 +61,14 @@ class MonitorsTest(DesktopTest):
                 self.desktop.frame_extents(panel.window)
                 self.move_panel(panel, place)
                 dialog = self.open_dialog(panel, FREE_CORNERS[0])
-                outer = self.outer_size(dialog)
                 # At scale 2 Qt places windows in steps of two device pixels.
                 step = 2 if scales else 1
-                wait_for(lambda: near(self.frame_at(dialog), centred(monitor, outer), step),
-                         f"the dialog's frame centred on {monitor}")
+                # The size read anew each time: the dialog is made on the first
+                # monitor, at its scale, before it moves.
+                wait_for(lambda: near(self.frame_at(dialog),
+                                      centred(monitor, self.outer_size(dialog)), step),
+                         f"the dialog's frame centred on {monitor}",
+                         seen=lambda: (self.frame_at(dialog), self.outer_size(dialog)))
                 first = self.frame_at(dialog)
                 self.close_dialog(dialog)
                 # Later showings: where it was closed, wherever the panel is.
@@ -84,8 +87,7 @@ class MonitorsTest(DesktopTest):
         self.close_dialog(dialog)
         self.desktop.set_second_monitor(False)
         dialog = self.open_dialog(panel, FREE_CORNERS[1])
-        outer = self.outer_size(dialog)
-        wait_for(lambda: self.frame_at(dialog) == centred("DUMMY0", outer),
+        wait_for(lambda: self.frame_at(dialog) == centred("DUMMY0", self.outer_size(dialog)),
                  "the dialog's frame centred on DUMMY0")
         self.close_dialog(dialog)
         self.assertEqual(panel.close(), 0)
