@@ -127,7 +127,8 @@ void TForm::centreOnScreen(const QMargins& frame, qreal frameRatio)
     const QMargins frameOnMonitor = marginsAtRatio(frame, frameRatio, monitor->devicePixelRatio());
     // Placed by its client area: before the window is mapped Qt cannot tell a
     // frame position from a client one.
-    setGeometry(QRect(centredClientPosition(size(), frameOnMonitor, monitor->geometry()), size()));
+    setGeometry(QRect(centredClientPosition(centringSize_, frameOnMonitor, monitor->geometry()),
+                      centringSize_));
 }
 
 bool TForm::onAnyScreen() const
@@ -160,6 +161,9 @@ void TForm::showEvent(QShowEvent* event)
     if (screenCenter_ && !event->spontaneous() && (!placed_ || !onAnyScreen())) {
         placed_ = true;
         centring_ = true;
+        // The size it shows with: while it moves to a monitor of another scale
+        // Qt can report its size in the other monitor's pixels.
+        centringSize_ = size();
         // The frame is not known before the window is mapped; that of a form
         // already showing, drawn by the same window manager, stands in for it
         // until then.

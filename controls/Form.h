@@ -85,5 +85,6 @@ private:
     bool screenCenter_ = false;
     bool placed_ = false;
     bool centring_ = false;
+    QSize centringSize_;
     QEventLoop* modalLoop_ = nullptr;
 };
