@@ -18,41 +18,50 @@ bool hasHardLinks(const QString& path)
 
 // Writes a temporary file beside the old one, flushes it to disk and renames it
 // over the old one, so a crash or a full disk leaves the old file as it was.
-bool replaceAtomically(const QString& path, const QByteArray& contents)
+RewriteResult replaceAtomically(const QString& path, const QByteArray& contents,
+                                const std::function<bool()>& unchanged)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return RewriteResult::Refused;
     copyOwnerAndAttributes(path, file.handle());
     // QSaveFile misses errors that only show when its buffer is flushed, and
     // ignores those of the sync; some file systems report a full disk there.
     // Dropping the temporary file without commit leaves the old one in place.
     if (file.write(contents) != contents.size() || !file.flush() || fsync(file.handle()) != 0)
-        return false;
-    return file.commit();
+        return RewriteResult::Refused;
+    if (!unchanged())
+        return RewriteResult::ChangedMeanwhile;
+    return file.commit() ? RewriteResult::Written : RewriteResult::Refused;
 }
 
 // A rename would split the file from its other names, so the file itself is
 // overwritten. Reserving the room first makes a full disk refuse the write
 // before any byte changes.
-bool writeInPlace(const QString& path, const QByteArray& contents)
+RewriteResult writeInPlace(const QString& path, const QByteArray& contents,
+                           const std::function<bool()>& unchanged)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return false;
+        return RewriteResult::Refused;
+    if (!unchanged())
+        return RewriteResult::ChangedMeanwhile;
     const qint64 size = file.size();
     if (!contents.isEmpty() && posix_fallocate(file.handle(), 0, contents.size()) != 0) {
         // A reservation cut short can leave the file longer (ext4 does).
         file.resize(size);
-        return false;
+        return RewriteResult::Refused;
     }
-    return file.write(contents) == contents.size() && file.flush() &&
-           file.resize(contents.size()) && fsync(file.handle()) == 0;
+    const bool written = file.write(contents) == contents.size() && file.flush() &&
+                         file.resize(contents.size()) && fsync(file.handle()) == 0;
+    return written ? RewriteResult::Written : RewriteResult::Refused;
 }
 
 } // namespace
 
-bool rewriteFile(const QString& path, const QByteArray& contents)
+RewriteResult rewriteFile(const QString& path, const QByteArray& contents,
+                          const std::function<bool()>& unchanged)
 {
-    return hasHardLinks(path) ? writeInPlace(path, contents) : replaceAtomically(path, contents);
+    return hasHardLinks(path) ? writeInPlace(path, contents, unchanged)
+                              : replaceAtomically(path, contents, unchanged);
 }

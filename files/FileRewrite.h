@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+enum class RewriteResult { Written, Refused, ChangedMeanwhile };
 
 // Gives the file the contents, or makes it, as careful editors do. A symbolic
 // link stays a link and its target is written. A file with one link is
@@ -9,5 +12,8 @@
 // extended attributes as far as the system allows. A file with several hard
 // links is written in place, so that every name sees the change: its room is
 // reserved first, and without room it stays as it was, but a crash in the
-// middle of that write can leave it partly written. False when not written.
-bool rewriteFile(const QString& path, const QByteArray& contents);
+// middle of that write can leave it partly written. `unchanged` is asked last,
+// just before the file is replaced or overwritten: when it says the file has
+// changed since the caller read it, the file is left as the other writer left it.
+RewriteResult rewriteFile(const QString& path, const QByteArray& contents,
+                          const std::function<bool()>& unchanged);

@@ -3,6 +3,7 @@
 #include "files/ConfigFolder.h"
 #include "files/FileRewrite.h"
 #include "files/ProfileText.h"
+#include "files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr qsizetype MaxNameLength = 127;
+
+// Another program that keeps changing the file while it is written wins after
+// this many tries, and the write fails.
+constexpr int MaxWriteAttempts = 8;
 
 // Nothing when the user has no settings folder.
 std::optional<QString> profilePath(const QString& fileName)
@@ -27,18 +32,37 @@ QByteArrayView cutName(QByteArrayView name)
     return name.first(std::min(name.size(), MaxNameLength));
 }
 
-// The file's bytes, empty when there is no file; nothing when it cannot be read.
-std::optional<QByteArray> readContents(const QString& path)
+// The file as read: its bytes and which version of which file they came from.
+// No file reads as an empty one.
+struct ProfileRead
 {
-    QFile file(path);
-    if (!file.exists())
-        return QByteArray();
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray contents;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+
+    bool operator==(const ProfileRead& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec && contents == other.contents;
+    }
+};
+
+// Nothing when the file cannot be read: it is no regular file, cannot be
+// opened or read, or is larger than any settings file.
+std::optional<ProfileRead> readProfile(const QString& path)
+{
+    RegularFile file(QFile::encodeName(path));
+    if (file.isMissing())
+        return ProfileRead();
+    std::optional<QByteArray> contents = file.readAll(MaxProfileSize);
+    if (!contents)
         return std::nullopt;
-    QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return contents;
+    const struct stat& status = file.status();
+    return ProfileRead{std::move(*contents), status.st_dev, status.st_ino, status.st_size,
+                       status.st_mtim};
 }
 
 // A file without its owner's write permission is read-only for everyone, root
@@ -51,10 +75,11 @@ bool mayReplace(const QString& path)
 }
 
 // A file the user may not write is refused before anything is made.
-bool replaceFile(const QString& path, const QByteArray& contents)
+RewriteResult replaceFile(const QString& path, const QByteArray& contents, const ProfileRead& read)
 {
-    return mayReplace(path) && makeUserFolder(QFileInfo(path).absolutePath()) &&
-           rewriteFile(path, contents);
+    if (!mayReplace(path) || !makeUserFolder(QFileInfo(path).absolutePath()))
+        return RewriteResult::Refused;
+    return rewriteFile(path, contents, [&path, &read] { return readProfile(path) == read; });
 }
 
 } // namespace
@@ -64,10 +89,10 @@ QByteArray GetPrivateProfileString(QByteArrayView section, QByteArrayView key,
                                    const QString& fileName)
 {
     const std::optional<QString> path = profilePath(fileName);
-    const std::optional<QByteArray> contents = path ? readContents(*path) : std::nullopt;
+    const std::optional<ProfileRead> read = path ? readProfile(*path) : std::nullopt;
     std::optional<QByteArray> value;
-    if (contents)
-        value = ProfileText(*contents).value(cutName(section), cutName(key));
+    if (read)
+        value = ProfileText(read->contents).value(cutName(section), cutName(key));
     return value.value_or(defaultValue.toByteArray()).left(maxLength);
 }
 
@@ -75,11 +100,20 @@ bool WritePrivateProfileString(QByteArrayView section, QByteArrayView key, QByte
                                const QString& fileName)
 {
     const std::optional<QString> path = profilePath(fileName);
-    const std::optional<QByteArray> contents = path ? readContents(*path) : std::nullopt;
-    if (!contents)
+    if (!path)
         return false;
-    ProfileText profile(*contents);
-    if (!profile.setValue(cutName(section), cutName(key), value))
-        return true;
-    return replaceFile(*path, profile.contents());
+    // Another program's change made while this one is written is read again
+    // and this change made on it, so that neither is lost.
+    for (int attempt = 0; attempt < MaxWriteAttempts; ++attempt) {
+        const std::optional<ProfileRead> read = readProfile(*path);
+        if (!read)
+            return false;
+        ProfileText profile(read->contents);
+        if (!profile.setValue(cutName(section), cutName(key), value))
+            return true;
+        const RewriteResult result = replaceFile(*path, profile.contents(), *read);
+        if (result != RewriteResult::ChangedMeanwhile)
+            return result == RewriteResult::Written;
+    }
+    return false;
 }

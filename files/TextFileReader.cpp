@@ -3,11 +3,7 @@
 #include "files/Exception.h"
 
 #include <QFile>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 constexpr qsizetype ChunkSize = 64 * 1024;
@@ -23,22 +19,10 @@ Exception lineTooLong()
 }
 } // namespace
 
-TextFileReader::TextFileReader(const QByteArray& fileName) : fileName_(fileName)
+TextFileReader::TextFileReader(const QByteArray& fileName) : fileName_(fileName), file_(fileName)
 {
-    file_ = open(fileName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file_ < 0)
+    if (!file_.isOpen())
         throw cannotOpen(fileName);
-    struct stat status = {};
-    if (fstat(file_, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(file_);
-        throw cannotOpen(fileName);
-    }
-    size_ = status.st_size;
-}
-
-TextFileReader::~TextFileReader()
-{
-    close(file_);
 }
 
 bool TextFileReader::readLine(QByteArrayView& line)
@@ -92,20 +76,18 @@ void TextFileReader::fill()
     position_ = 0;
     const qsizetype kept = buffer_.size();
     buffer_.resize(kept + ChunkSize);
-    ssize_t length;
-    do
-        length = read(file_, buffer_.data() + kept, ChunkSize);
-    while (length < 0 && errno == EINTR);
-    if (length < 0) // a file that cannot be read is one that cannot be opened
+    const std::optional<qsizetype> count = file_.read(buffer_.data() + kept, ChunkSize);
+    if (!count) // a file that cannot be read is one that cannot be opened
         throw cannotOpen(fileName_);
+    const qsizetype length = *count;
     buffer_.truncate(kept + length);
     ended_ = length == 0;
     nextLf_ = -1;
-    const char* const read = buffer_.constData() + kept;
+    const char* const added = buffer_.constData() + kept;
     auto textEnd =
-        static_cast<const char*>(std::memchr(read, '\0', static_cast<std::size_t>(length)));
-    const char* const searched = textEnd ? textEnd : read + length;
-    if (const void* ctrlZ = std::memchr(read, '\x1a', static_cast<std::size_t>(searched - read)))
+        static_cast<const char*>(std::memchr(added, '\0', static_cast<std::size_t>(length)));
+    const char* const searched = textEnd ? textEnd : added + length;
+    if (const void* ctrlZ = std::memchr(added, '\x1a', static_cast<std::size_t>(searched - added)))
         textEnd = static_cast<const char*>(ctrlZ);
     if (textEnd) {
         buffer_.truncate(textEnd - buffer_.constData());

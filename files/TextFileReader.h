@@ -1,11 +1,13 @@
 #pragma once
 
+#include "files/RegularFile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
 // Reads a text file line by line: a line ends at CR LF, at a lone LF or at a lone
-// CR, and the first NUL or Ctrl-Z ends the text. Only a regular file is read, and
-// it is opened without blocking, so a pipe or a device never stalls the caller.
+// CR, and the first NUL or Ctrl-Z ends the text. Only a regular file is read
+// (files/RegularFile.h).
 class TextFileReader
 {
 public:
@@ -15,7 +17,6 @@ public:
 
     // Raises "Kann Datei %s nicht öffnen" for a file that cannot be read.
     explicit TextFileReader(const QByteArray& fileName);
-    ~TextFileReader();
     TextFileReader(const TextFileReader&) = delete;
     TextFileReader& operator=(const TextFileReader&) = delete;
 
@@ -24,15 +25,14 @@ public:
     bool readLine(QByteArrayView& line);
 
     // The file's size when it was opened.
-    qsizetype size() const { return size_; }
+    qsizetype size() const { return file_.status().st_size; }
 
 private:
     qsizetype nextLineEnd();
     void fill();
 
     QByteArray fileName_;
-    int file_;
-    qsizetype size_ = 0;
+    RegularFile file_;
     QByteArray buffer_;
     qsizetype position_ = 0;
     // The first LF at or after position_, or the end of the buffer when none is

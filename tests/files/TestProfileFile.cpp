@@ -13,7 +13,10 @@
 #include <grp.h>
 #include <optional>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -257,6 +260,71 @@ private slots:
 
         QVERIFY(QDir().mkpath(Path()));
         QCOMPARE(Read("Options", "StayOnTop"), Default);
+    }
+
+    void onlyRegularFilesOfSettingsSizeAreRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe without a writer") << QStringLiteral("pipe");
+        QTest::newRow("a link to a zero device") << QStringLiteral("zero");
+        QTest::newRow("a null device") << QStringLiteral("null");
+        QTest::newRow("a socket") << QStringLiteral("socket");
+        QTest::newRow("a file larger than any settings file") << QStringLiteral("huge");
+    }
+
+    // What is no settings file neither blocks nor fills memory: it reads as
+    // unreadable, and a write fails and leaves it as it was.
+    void onlyRegularFilesOfSettingsSizeAreRead()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(settings_));
+        const QByteArray path = QFile::encodeName(Path());
+        int socketHandle = -1;
+        if (kind == u"pipe") {
+            QCOMPARE(mkfifo(path.constData(), 0600), 0);
+        } else if (kind == u"socket") {
+            socketHandle = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(path.size() < qsizetype(sizeof address.sun_path));
+            std::copy(path.begin(), path.end(), address.sun_path);
+            QCOMPARE(bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        } else if (kind == u"huge") {
+            Store("[Options]\nStayOnTop=1\n");
+            QVERIFY(QFile::resize(Path(), MaxProfileSize + 1));
+        } else {
+            // Devices of the test's own, as the system's must never be written.
+            const bool zero = kind == u"zero";
+            const QByteArray device =
+                zero ? QFile::encodeName(root_.filePath(QStringLiteral("zero"))) : path;
+            if (mknod(device.constData(), S_IFCHR | 0666, makedev(1, zero ? 5 : 3)) != 0)
+                QSKIP("making a device needs root");
+            if (zero)
+                QVERIFY(QFile::link(QFile::decodeName(device), Path()));
+        }
+        const struct stat before = Status(Path());
+
+        QCOMPARE(Read("Options", "StayOnTop"), Default);
+        QVERIFY(!Write("1"));
+        if (socketHandle >= 0)
+            close(socketHandle);
+        const struct stat after = Status(Path());
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        const auto entries = QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System;
+        QCOMPARE(QDir(settings_).entryList(entries), QStringList{FileName});
+    }
+
+    void settingsFileOf100MBIsRead()
+    {
+        Store("[Options]\nStayOnTop=1\n; mine\n");
+        constexpr qsizetype Size = 100'000'000;
+        QVERIFY(QFile::resize(Path(), Size));
+        QCOMPARE(Read("Options", "StayOnTop"), QByteArray("1"));
+        QVERIFY(Write("0"));
+        const QByteArray stored = Stored();
+        QCOMPARE(stored.size(), Size);
+        QVERIFY(stored.startsWith("[Options]\nStayOnTop=0\n; mine\n"));
     }
 
     void write_data()
