@@ -3,6 +3,7 @@
 #include "desktop/Platform.h"
 #include "desktop/ProcessEnd.h"
 #include "desktop/SessionRestore.h"
+#include "desktop/TerminationSignals.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
 
@@ -11,6 +12,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything that takes time: a signal while starting ends the
+    // program once its event loop runs, as a later one does.
+    catchTerminationSignals();
     const std::variant<int, StartOptions> commandLine = readCommandLine(argc, argv);
     if (const int* status = std::get_if<int>(&commandLine))
         return *status;

@@ -2,12 +2,19 @@
 
 #include <QSocketNotifier>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// Of the one instance; a signal handler may read only a variable of this type.
+constexpr int Handled[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Made once and kept for the whole run, so that a handler never writes to a
+// closed pipe.
+int signalPipe[2] = {-1, -1};
+
+// A signal handler may read only a variable of this type.
 volatile sig_atomic_t writeEnd = -1;
 
 void notify(int)
@@ -21,44 +28,38 @@ void notify(int)
 
 } // namespace
 
-TerminationSignals::TerminationSignals()
+void catchTerminationSignals()
 {
-    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (signalPipe[0] >= 0 || pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    writeEnd = pipe_[1];
-    notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::drain);
-
+    writeEnd = signalPipe[1];
     struct sigaction action = {};
     action.sa_handler = notify;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (std::size_t index = 0; index < std::size(Handled); ++index) {
-        sigaction(Handled[index], nullptr, &previous_[index]);
+    for (const int number : Handled) {
+        struct sigaction previous = {};
+        sigaction(number, nullptr, &previous);
         // What the starter ignores stays ignored: nohup's hang-up, a
         // background job's Ctrl+C.
-        if (previous_[index].sa_handler != SIG_IGN)
-            sigaction(Handled[index], &action, nullptr);
+        if (previous.sa_handler != SIG_IGN)
+            sigaction(number, &action, nullptr);
     }
 }
 
-TerminationSignals::~TerminationSignals()
+TerminationSignals::TerminationSignals()
 {
-    if (!notifier_)
+    catchTerminationSignals();
+    if (signalPipe[0] < 0)
         return;
-    // The handlers go first, so none writes to a closed pipe.
-    for (std::size_t index = 0; index < std::size(Handled); ++index)
-        sigaction(Handled[index], &previous_[index], nullptr);
-    writeEnd = -1;
-    delete notifier_;
-    close(pipe_[0]);
-    close(pipe_[1]);
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &TerminationSignals::drain);
 }
 
 void TerminationSignals::drain()
 {
     char bytes[64];
-    while (read(pipe_[0], bytes, sizeof bytes) > 0) {
+    while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
     emit received();
 }
