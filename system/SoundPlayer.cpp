@@ -1,9 +1,12 @@
 #include "system/SoundPlayer.h"
 
+#include "files/RegularFile.h"
 #include "system/SoundLibrary.h"
 #include "system/SoundName.h"
 
+#include <QFile>
 #include <cstdint>
+#include <memory>
 
 namespace {
 // Every sound of the player has this id, so that starting one can stop the last.
@@ -42,15 +45,39 @@ private:
     int playFirstSource(const QByteArray& name)
     {
         library_->cancel(context_, SoundId);
+        playing_.reset();
         int result = CA_ERROR_NOTFOUND;
         for (const SoundSource& source : soundSources(name)) {
-            const char* property =
-                source.kind == SoundSource::Kind::File ? CA_PROP_MEDIA_FILENAME : CA_PROP_EVENT_ID;
-            result = library_->play(context_, SoundId, property, source.value.constData(), nullptr);
+            result = source.kind == SoundSource::Kind::File ? playFile(source.value)
+                                                            : playEvent(source.value);
             if (result == CA_SUCCESS || isServerGone(result))
                 break;
         }
         return result;
+    }
+
+    // The library opens a file by its name, with a read that can block for
+    // good: it gets the name of a file open here instead, checked to be a
+    // regular one, so a name swapped for a pipe after the check plays what
+    // was checked or nothing. The file stays open while its sound plays.
+    int playFile(const QByteArray& path)
+    {
+        auto file = std::make_unique<RegularFile>(path);
+        if (!file->isOpen())
+            return CA_ERROR_NOTFOUND;
+        const QByteArray opened = "/proc/self/fd/" + QByteArray::number(file->handle());
+        const QByteArray shownName = QFile::decodeName(path).toUtf8();
+        const int result =
+            library_->play(context_, SoundId, CA_PROP_MEDIA_FILENAME, opened.constData(),
+                           CA_PROP_MEDIA_NAME, shownName.constData(), nullptr);
+        if (result == CA_SUCCESS)
+            playing_ = std::move(file);
+        return result;
+    }
+
+    int playEvent(const QByteArray& event)
+    {
+        return library_->play(context_, SoundId, CA_PROP_EVENT_ID, event.constData(), nullptr);
     }
 
     bool connect()
@@ -85,35 +112,54 @@ private:
     const QByteArray applicationName_;
     const SoundLibrary* library_ = nullptr;
     ca_context* context_ = nullptr;
+    std::unique_ptr<RegularFile> playing_;
 };
 } // namespace
 
 SoundPlayer::SoundPlayer(QByteArray applicationName)
-    : applicationName_(std::move(applicationName)),
-      worker_([this](std::stop_token stop) { work(stop); })
+    : worker_([name = std::move(applicationName), requests = requests_](std::stop_token stop) {
+          work(name, *requests, stop);
+          const std::lock_guard lock(requests->mutex);
+          requests->done = true;
+          requests->finished.notify_all();
+      })
 {
+}
+
+SoundPlayer::~SoundPlayer()
+{
+    worker_.request_stop();
+    std::unique_lock lock(requests_->mutex);
+    const bool done =
+        requests_->finished.wait_for(lock, StopWait, [this] { return requests_->done; });
+    lock.unlock();
+    if (done)
+        worker_.join();
+    else
+        worker_.detach();
 }
 
 void SoundPlayer::play(QByteArray name)
 {
     {
-        const std::lock_guard lock(mutex_);
-        request_ = std::move(name);
+        const std::lock_guard lock(requests_->mutex);
+        requests_->request = std::move(name);
     }
-    requested_.notify_one();
+    requests_->requested.notify_one();
 }
 
-void SoundPlayer::work(std::stop_token stop)
+void SoundPlayer::work(const QByteArray& applicationName, Requests& requests, std::stop_token stop)
 {
-    SoundServer server(applicationName_);
+    SoundServer server(applicationName);
     for (;;) {
         QByteArray name;
         {
-            std::unique_lock lock(mutex_);
-            if (!requested_.wait(lock, stop, [this] { return request_.has_value(); }))
+            std::unique_lock lock(requests.mutex);
+            if (!requests.requested.wait(lock, stop,
+                                         [&requests] { return requests.request.has_value(); }))
                 return;
-            name = std::move(*request_);
-            request_.reset();
+            name = std::move(*requests.request);
+            requests.request.reset();
         }
         server.play(name);
     }

@@ -62,7 +62,7 @@ class SignalTest(DesktopTest):
             sound_list.write(tone + "\n")
         panel = self.desktop.start_panel(program)
         self.desktop.click(panel.window, *BADGE)
-        wait_for(lambda: any(stream.get("media.filename") == tone
+        wait_for(lambda: any(stream.get("media.name") == tone
                              for stream in self.desktop.sink_inputs()), "the tone to play")
         self.end_with(panel, signal.SIGINT)
         wait_for(lambda: not self.desktop.sink_inputs(), "the tone to stop")

@@ -66,9 +66,9 @@ class SoundTest(DesktopTest):
         shutil.copy(self.tone, os.path.join(self.cwd, "here.wav"))
         shutil.copy(self.tone, os.path.join(self.cwd, "Glöckchen.wav"))
         cases = [
-            ("absolute file", self.tone.encode(), "media.filename", self.tone),
-            ("file in the working folder", b"here.wav", "media.filename", "here.wav"),
-            ("Windows-1252 name", "Glöckchen.wav".encode("cp1252"), "media.filename",
+            ("absolute file", self.tone.encode(), "media.name", self.tone),
+            ("file in the working folder", b"here.wav", "media.name", "here.wav"),
+            ("Windows-1252 name", "Glöckchen.wav".encode("cp1252"), "media.name",
              "Glöckchen.wav"),
             ("theme event in capitals", b"Dialog-Warning.WAV", "event.id", "dialog-warning"),
             ("system alias", b"SystemAsterisk", "event.id", "dialog-information"),
@@ -87,7 +87,7 @@ class SoundTest(DesktopTest):
         self.write_list(self.folder, self.tone.encode())
         panel = self.start()
         panel.click_badge()
-        self.desktop.wait_playing("media.filename", self.tone)
+        self.desktop.wait_playing("media.name", self.tone)
 
     def test_press_released_outside_plays_nothing(self):
         self.write_list(self.folder, self.tone.encode())
@@ -119,7 +119,7 @@ class SoundTest(DesktopTest):
         self.write_list(self.folder, self.tone.encode())
         panel = self.start()
         panel.click_badge()
-        self.desktop.wait_playing("media.filename", self.tone)
+        self.desktop.wait_playing("media.name", self.tone)
         self.assertEqual(panel.close(), 0)
         wait_for(lambda: not self.desktop.sink_inputs(), "the sound to stop")
 
@@ -162,13 +162,13 @@ class SoundTest(DesktopTest):
 
         server = self.start_server(folder)
         panel.click_badge()
-        self.desktop.wait_playing("media.filename", self.tone, **late)
+        self.desktop.wait_playing("media.name", self.tone, **late)
 
         server.terminate()
         server.wait(timeout=TIMEOUT)
         self.start_server(folder)
         panel.click_badge()
-        self.desktop.wait_playing("media.filename", self.tone, **late)
+        self.desktop.wait_playing("media.name", self.tone, **late)
         # The silent first click showed no message box.
         self.assertEqual(self.desktop.windows("Orbiphon"), [panel.window])
 

@@ -206,7 +206,7 @@ class PackageTest(unittest.TestCase):
 
             panel = desktop.start_panel(executable=self.in_root(root, "usr/bin/orbiphon"))
             desktop.click(panel.window, *BADGE)
-            desktop.wait_playing("media.filename", tone)
+            desktop.wait_playing("media.name", tone)
             self.assertEqual(panel.close(), 0)
 
         run(*dpkg, "--purge", "orbiphon")
