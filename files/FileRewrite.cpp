@@ -1,6 +1,7 @@
 #include "files/FileRewrite.h"
 
 #include "files/FileAttributes.h"
+#include "files/RegularFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -41,8 +42,10 @@ RewriteResult replaceAtomically(const QString& path, const QByteArray& contents,
 RewriteResult writeInPlace(const QString& path, const QByteArray& contents,
                            const std::function<bool()>& unchanged)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    const RegularFile opened(QFile::encodeName(path), RegularFile::Access::ReadWrite);
+    QFile file;
+    if (!opened.isOpen() ||
+        !file.open(opened.handle(), QIODevice::ReadWrite, QFileDevice::DontCloseHandle))
         return RewriteResult::Refused;
     if (!unchanged())
         return RewriteResult::ChangedMeanwhile;

@@ -8,9 +8,10 @@ namespace {
 constexpr qsizetype ChunkSize = 64 * 1024;
 }
 
-RegularFile::RegularFile(const QByteArray& path)
+RegularFile::RegularFile(const QByteArray& path, Access access)
 {
-    const int handle = open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int mode = access == Access::Read ? O_RDONLY : O_RDWR;
+    const int handle = open(path.constData(), mode | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0) {
         struct stat link = {};
         missing_ = errno == ENOENT && lstat(path.constData(), &link) != 0;

@@ -4,14 +4,16 @@
 #include <optional>
 #include <sys/stat.h>
 
-// A file the user names, opened for reading the one way the program opens
-// such files: without waiting, so that a pipe, a device or a socket never
-// stalls the caller, and only when it is a regular file. Once open it reads
-// in blocking mode, as regular files do.
+// A file the user names, opened the one way the program opens such files:
+// without waiting, so that a pipe, a device or a socket never stalls the
+// caller, and only when it is a regular file. Once open it is in blocking
+// mode, as regular files are.
 class RegularFile
 {
 public:
-    explicit RegularFile(const QByteArray& path);
+    enum class Access { Read, ReadWrite };
+
+    explicit RegularFile(const QByteArray& path, Access access = Access::Read);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
