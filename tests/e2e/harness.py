@@ -194,6 +194,10 @@ class Desktop:
         self._sound_server.wait(timeout=TIMEOUT)
         wait_for(lambda: not self._sound_server_answers(), "the PulseAudio server to go")
 
+    def freeze_sound_server(self, frozen):
+        """Stops the sound server where it stands, as a hung one, or lets it go on."""
+        self._sound_server.send_signal(signal.SIGSTOP if frozen else signal.SIGCONT)
+
     def _sound_server_answers(self):
         return self.run(["pactl", "info"], check=False).returncode == 0
 
@@ -335,10 +339,14 @@ class Desktop:
     qt_platform = "xcb"
 
     def start_panel(self, executable=None, cwd=None, **env):
+        process = self.spawn_panel(executable, cwd, **env)
+        return Panel(self, process, self._wait_panel_window(process))
+
+    def spawn_panel(self, executable=None, cwd=None, **env):
+        """Starts the program and returns its process at once."""
         if self.qt_platform:
             env.setdefault("QT_QPA_PLATFORM", self.qt_platform)
-        process = self._spawn([executable or ORBIPHON], env=self.env(**env), cwd=cwd or self.home)
-        return Panel(self, process, self._wait_panel_window(process))
+        return self._spawn([executable or ORBIPHON], env=self.env(**env), cwd=cwd or self.home)
 
     def _wait_panel_window(self, process):
         return self.wait_window("Orbiphon")

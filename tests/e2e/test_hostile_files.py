@@ -6,9 +6,7 @@ import os
 import shutil
 import signal
 import stat
-import subprocess
 import threading
-import time
 import unittest
 
 from harness import DIALOG, ORBIPHON, TIMEOUT, DesktopTest, make_tone, wait_for
@@ -69,9 +67,9 @@ class HostileFilesTest(DesktopTest):
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
         self.assertEqual(self.error_boxes(panel), [], "an error box came up")
 
-    def end_with_signal(self, process, number=signal.SIGTERM):
+    def end_with_signal(self, process, number=signal.SIGTERM, timeout=TIMEOUT):
         process.send_signal(number)
-        self.assertEqual(process.wait(timeout=TIMEOUT), 0)
+        self.assertEqual(process.wait(timeout=timeout), 0)
 
     def device(self, folder, name, minor):
         """A character device of the test's own (1, minor: 5 is zero, 3 null):
@@ -170,24 +168,23 @@ class HostileFilesTest(DesktopTest):
         with open(self.settings_path(folder), "w") as file:
             file.write("[Options]\nStayOnTop=0x0\n")
         panel = self.start(folder)
-        server = self.desktop._sound_server
-        server.send_signal(signal.SIGSTOP)
+        self.desktop.freeze_sound_server(True)
         try:
             panel.click_badge()
             self.confirm(panel)
             self.wait_dialog_closed(panel)
-            started = time.monotonic()
-            self.end_with_signal(panel.process)
-            self.assertLess(time.monotonic() - started, 10)
+            # Well within the sound library's own wait for the server (30 s).
+            self.end_with_signal(panel.process, timeout=15)
         finally:
-            server.send_signal(signal.SIGCONT)
+            self.desktop.freeze_sound_server(False)
         with open(self.settings_path(folder)) as file:
             self.assertEqual(file.read(), "[Options]\nStayOnTop=0\n")
 
     def slowed_write(self, folder, edits):
         """Starts a panel whose settings writes wait in the middle, before the
-        new file replaces the old one, confirms the dialog, and while each write waits makes the next of `edits` (a section of
-        another program's, appended) until none is left."""
+        new file replaces the old one, and confirms the dialog. While each write
+        waits, another program appends the next of `edits` to the file, until
+        none is left."""
         if not SLOW_SYNC:
             self.skipTest("SLOW_SYNC names no library")
         settings = self.settings_path(folder)
@@ -237,9 +234,8 @@ class HostileFilesTest(DesktopTest):
         server, before its window shows, end it as a later one does: status 0,
         no window left, no settings file written."""
         for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-            process = self.desktop._spawn(
-                [ORBIPHON], env=self.desktop.env(XDG_CONFIG_HOME=os.path.join(folder, "config"),
-                                                 QT_QPA_PLATFORM="xcb"))
+            process = self.desktop.spawn_panel(
+                XDG_CONFIG_HOME=os.path.join(folder, "config"))
             descriptors = f"/proc/{process.pid}/fd"
 
             def connected():
