@@ -1,4 +1,5 @@
 #include "files/ConfigFolder.h"
+#include "files/FileRewrite.h"
 #include "files/ProfileFile.h"
 #include "support/Tmpfs.h"
 
@@ -529,6 +530,37 @@ private slots:
             QCOMPARE(Status(twinPath).st_ino, inode);
             QCOMPARE(Status(twinPath).st_nlink, nlink_t{2});
         }
+    }
+
+    void changeMeanwhileLeavesOtherWritersFile_data()
+    {
+        QTest::addColumn<bool>("twin");
+        QTest::newRow("replaced") << false;
+        QTest::newRow("written in place") << true;
+    }
+
+    // The last look before the new contents go in finds another program's
+    // change: its file stays exactly as it left it, not a byte of the new
+    // contents in it, and no temporary file is left.
+    void changeMeanwhileLeavesOtherWritersFile()
+    {
+        QFETCH(bool, twin);
+        Store("[Options]\nStayOnTop=0\n");
+        if (twin)
+            QVERIFY(link(QFile::encodeName(Path()).constData(),
+                         QFile::encodeName(settings_ + QStringLiteral("/twin")).constData()) == 0);
+        const QByteArray others = "\n[Other]\nMine=1\n";
+        const auto otherProgramWrites = [this, &others] {
+            QFile file(Path());
+            if (file.open(QIODevice::Append))
+                file.write(others);
+            return false; // the file is no longer as it was read
+        };
+
+        const QByteArray longer = "[Options]\nStayOnTop=1\n; a longer file than the other's\n";
+        QCOMPARE(rewriteFile(Path(), longer, otherProgramWrites), RewriteResult::ChangedMeanwhile);
+        QCOMPARE(Stored(), "[Options]\nStayOnTop=0\n" + others);
+        QCOMPARE(Folder().size(), twin ? 2 : 1);
     }
 
     void unchangedWriteLeavesFileAlone_data()
