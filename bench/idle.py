@@ -11,11 +11,12 @@ import time
 from dataclasses import dataclass, field
 
 import procfs
+import targets
 from progress import progress
 from session import Session, stop
 from stats import paired_difference
 from sway import Sway
-from table import ORBIPHON, ORBIPHON_ON_SWAY, Row, Spread, at_most, at_most_times_xclock, markdown
+from table import ORBIPHON, ORBIPHON_ON_SWAY, Row, Spread, at_most, markdown
 from watcher import Watcher, clock_lags
 
 SETTLED_S = 10  # memory is read this long after the start
@@ -102,6 +103,9 @@ class SideBySide(contextlib.ExitStack):
     def memory(self):
         return {name: procfs.memory_mib(running.process.pid) for name, running in self.running.items()}
 
+    def plugins(self):
+        return {name: procfs.loaded_plugins(running.process.pid) for name, running in self.running.items()}
+
     def window(self, seconds):
         everyone = [*self.running.values(), *self._empties.values()]
         before = [running.sample() for running in everyone]
@@ -120,12 +124,20 @@ class SideBySide(contextlib.ExitStack):
                       load=procfs.load_average())
 
 
+@dataclass
+class Settled:
+    """What the programs hold once started: memory, and the plugins loaded."""
+    memory: dict
+    plugins: dict
+
+
 def measure(side_by_side, window_s, windows):
-    """Rows of the idle figures."""
+    """Rows of the idle figures, the windows, and what the programs held
+    once settled."""
     progress(f"{', '.join(side_by_side.running)} side by side, each on its own desktop: "
              f"{SETTLED_S} s, then {windows} × {window_s} s idle")
     time.sleep(max(0.0, side_by_side.started + SETTLED_S - time.monotonic()))
-    settled = side_by_side.memory()
+    settled = Settled(side_by_side.memory(), side_by_side.plugins())
     begin_ns = time.monotonic_ns()
     load_before = procfs.load_average()
     idles = []
@@ -138,12 +150,12 @@ def measure(side_by_side, window_s, windows):
     ended = side_by_side.memory()
     rows = rate_rows(idles, f"idle, {windows} windows of {window_s} s")
     rows += lag_rows(side_by_side, begin_ns, end_ns)
-    rows += memory_rows(settled, f"after {SETTLED_S} s", primary=True)
+    rows += memory_rows(settled.memory, f"after {SETTLED_S} s", primary=True)
     rows += memory_rows(ended, f"after {windows} windows", primary=False)
     loads = Spread(tuple(idle.load for idle in idles))
     rows.append(Row(f"machine load, 1-minute average: {load_before:.2f} before, "
                     f"{loads.format(2)} at the windows' ends", {}))
-    return rows, idles
+    return rows, idles, settled
 
 
 def _spread(idles, pick):
@@ -165,15 +177,13 @@ def rate_rows(idles, when):
                         f"{_spread(idles, lambda idle: idle.empties[display].cpu_ms_per_minute).format(2)}"
                         for display in idles[0].empties)
     return [
-        Row(f"CPU ms per minute, {when}: the program, all threads", program_cpu, "≤ 1.5× xclock",
-            at_most_times_xclock(1.5)),
-        Row(f"CPU ms per minute: the {servers} time it causes", server_cpu, "≤ xclock",
-            at_most_times_xclock(1.0)),
+        Row(f"CPU ms per minute, {when}: the program, all threads", program_cpu, *targets.PROGRAM_CPU),
+        Row(f"CPU ms per minute: the {servers} time it causes", server_cpu, *targets.SERVER_CPU),
         Row(f"CPU ms per minute: program and {server} together",
-            per_program(lambda idle, name: idle.programs[name].cpu_ms_per_minute + idle.caused_ms_per_minute[name])),
+            per_program(lambda idle, name: idle.programs[name].cpu_ms_per_minute + idle.caused_ms_per_minute[name]),
+            *targets.TOGETHER_CPU),
         Row(f"  taken off: {empties} ms per minute", {}),
-        Row("wake-ups per s (voluntary context switches, all threads)", wakeups, "≤ xclock + 0.05",
-            at_most_times_xclock(1.0, plus=0.05), decimals=2),
+        Row("wake-ups per s (voluntary context switches, all threads)", wakeups, *targets.X_WAKEUPS, decimals=2),
         *(_by_thread(idles, name) for name in (ORBIPHON, ORBIPHON_ON_SWAY) if name in names),
         Row("preemptions per s (involuntary context switches)",
             per_program(lambda idle, name: idle.programs[name].preemptions_per_second), decimals=2),
@@ -215,7 +225,7 @@ def memory_rows(memory, when, primary):
     def of(field_name):
         return {name: getattr(figures, field_name) for name, figures in memory.items()}
     rows = [Row(f"anonymous memory {when}, MiB (the program's own: heap, stacks, relocated data)",
-                of("anonymous"), "≤ 3.2", at_most(3.2), decimals=2)]
+                of("anonymous"), *targets.ANONYMOUS_MIB, decimals=2)]
     if primary:
         rows += [
             Row(f"RSS {when}, MiB", of("rss")),

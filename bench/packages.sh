@@ -4,3 +4,20 @@
 
 BENCH_PACKAGES=(gcc libxcb1-dev libxcb-damage0-dev libxcb-xinput-dev x11-apps dbus-daemon
                 valgrind strace git sway)
+
+# Qt's platform themes as Debian installs them with Qt: libqt6gui6 recommends
+# these, so apt brings them unless told not to.
+QT_RECOMMENDED_PACKAGES=(qt6-gtk-platformtheme qt6-qpa-plugins)
+
+# Plasma's Qt 6 theme and style, for the Plasma desktop row: only where Debian
+# packs them for Qt 6 (Debian 13 on; Debian 12's are for Plasma 5 and Qt 5).
+PLASMA_PACKAGES=(plasma-integration breeze)
+
+# The Plasma packages if their candidates are Plasma 6 or later.
+plasma6_packages() {
+    local version
+    version=$(apt-cache policy plasma-integration 2>/dev/null | sed -n 's/^ *Candidate: *//p')
+    if [ -n "$version" ] && [ "$version" != "(none)" ] && dpkg --compare-versions "$version" ge 6; then
+        echo "${PLASMA_PACKAGES[@]}"
+    fi
+}

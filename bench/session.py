@@ -15,22 +15,27 @@ import harness  # the end-to-end tests' desktop: bench/run puts tests/e2e on the
 
 TIMEOUT = 120.0
 # What the caller's own desktop session would tell Qt (its platform theme,
-# style, scale): left out, so that every run measures the same program.
-SESSION_SETTINGS = ("XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                    "GNOME_DESKTOP_SESSION_ID", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
+# style, scale, fonts): left out, so that every run measures the same program;
+# each desktop row sets what its desktop sets (desktops.py).
+SESSION_SETTINGS = ("XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "XDG_SESSION_TYPE",
+                    "XDG_MENU_PREFIX", "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "KDE_APPLICATIONS_AS_SCOPE",
+                    "GNOME_DESKTOP_SESSION_ID", "GTK_THEME", "FONTCONFIG_FILE", "QT_QPA_PLATFORMTHEME",
+                    "QT_STYLE_OVERRIDE",
                     "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
                     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_NO_GLIB", "GTK_MODULES")
 
 
 class Session:
-    def __init__(self, sound=False):
+    def __init__(self, sound=False, screen=None):
         self._stack = contextlib.ExitStack()
         self._sound = sound
+        self._screen = screen
         self.bus = ""
 
     def __enter__(self):
         try:
-            self.desktop = self._stack.enter_context(harness.Desktop(sound=self._sound))
+            self.desktop = self._stack.enter_context(harness.Desktop(
+                sound=self._sound, **({"screen": self._screen} if self._screen else {})))
             self.root = self.desktop.root
             self.bus = self._start_bus()
         except BaseException:
