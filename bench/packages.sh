@@ -1,9 +1,10 @@
 # Debian packages the benchmark needs beyond those of the build and the tests
-# (git builds the variants given as revisions, sway is the Wayland desktop);
+# (git builds the variants given as revisions, sway is the Wayland desktop,
+# fontconfig lists and caches the desktop rows' fonts);
 # sourced by bench/run.
 
 BENCH_PACKAGES=(gcc libxcb1-dev libxcb-damage0-dev libxcb-xinput-dev x11-apps dbus-daemon
-                valgrind strace git sway)
+                valgrind strace git sway fontconfig)
 
 # Qt's platform themes as Debian installs them with Qt: libqt6gui6 recommends
 # these, so apt brings them unless told not to.
