@@ -134,14 +134,14 @@ class Bench:
             running = stack.enter_context(idle.SideBySide(self.session, programs, self.args.xwatch))
             felt = None
             if "shared" in sections:
-                one = stack.enter_context(shared.OneServer(on_x))
+                one = stack.enter_context(shared.OneServer(on_x, XLOAD_ARGV))
                 felt = pool.submit(one.measure, self.args.shared_window, self.args.shared_rounds)
             rows, windows, settled = idle.measure(running, self.args.window, self.args.windows)
             variants = idle.variant_rows(windows, [name for name, _, _ in self.args.variant])
             clicks = self.clicks(running) if "clicks" in sections else []
             felt, empty = felt.result() if felt else (None, None)
         if empty:
-            rows.append(Row(f"  on the shared server, taken off: the server with every program stopped, "
+            rows.append(Row(f"  on the shared server, taken off: its time with only the window manager and xload running, "
                             f"{empty.format(2)} ms per minute", {}))
         return rows, variants, clicks, desktop_tables.Figures(windows, settled, None, felt)
 

@@ -14,6 +14,7 @@ import subprocess
 import harness  # the end-to-end tests' desktop: bench/run puts tests/e2e on the path
 
 TIMEOUT = 120.0
+MAP_AGAIN_AFTER_S = 10.0
 # What the caller's own desktop session would tell Qt (its platform theme,
 # style, scale, fonts): left out, so that every run measures the same program;
 # each desktop row sets what its desktop sets (desktops.py).
@@ -107,15 +108,24 @@ class Session:
     def xdotool(self, *args):
         return self.run(["xdotool", *map(str, args)]).stdout
 
-    def wait_window(self, name=None, klass=None):
-        """The first visible window with the title `name` or the class `klass`."""
+    def wait_window(self, name=None, klass=None, known=()):
+        """The first visible window with the title `name` or the class `klass`
+        that is not among `known`. A window that stays unmapped is asked once
+        more to map: openbox at times leaves a map request unanswered on a
+        loaded machine, and the program then waits for ever."""
         query = ["--name", f"^{name}$"] if name else ["--class", f"^{klass}$"]
 
-        def found():
-            result = subprocess.run(["xdotool", "search", "--onlyvisible", *query], env=self.env(),
+        def found(*only):
+            result = subprocess.run(["xdotool", "search", *only, *query], env=self.env(),
                                     capture_output=True, text=True)
-            return [int(window) for window in result.stdout.split()]
-        return harness.wait_for(found, f"the window {name or klass}", TIMEOUT)[0]
+            return [int(window) for window in result.stdout.split() if int(window) not in known]
+        what = f"the window {name or klass}"
+        try:
+            return harness.wait_for(lambda: found("--onlyvisible"), what, MAP_AGAIN_AFTER_S)[0]
+        except AssertionError:
+            for window in found():
+                subprocess.run(["xdotool", "windowmap", str(window)], env=self.env(), capture_output=True)
+        return harness.wait_for(lambda: found("--onlyvisible"), what, TIMEOUT)[0]
 
 
 def plain(env):

@@ -1,20 +1,20 @@
 """The figure a user feels: the programs on one X server, as on a user's
-desktop (a full-HD screen, no damage watcher), each run alone in its turn
-while the others are stopped (SIGSTOP), and in each round one window with all
-of them stopped. A program's felt time in a round is its own processor time
-plus what the server spent beyond the server's time of that round's window
-with none running. Unlike the private desktops of the idle windows, the
-server here serves everything, as it does for a user."""
+desktop (a full-HD screen, no damage watcher, a load meter that runs
+throughout as a desktop's other clients do), each run alone in its turn while
+the others are stopped (SIGSTOP), and in each round one window with all of
+them stopped. A program's felt time in a round is its own processor time plus
+what the server spent beyond the server's time of that round's window with
+none running. Unlike the private desktops of the idle windows, the server here
+serves everything, as it does for a user."""
 
 import contextlib
 import os
 import signal
-import subprocess
 import time
 
 import procfs
 from progress import progress
-from session import Session, wait_for, TIMEOUT
+from session import Session
 from table import Spread
 
 SCREEN = "1920x1080x24"
@@ -26,10 +26,12 @@ class OneServer(contextlib.ExitStack):
     """`programs`: idle.Program on X, started one after the other on one
     server and stopped once their windows show."""
 
-    def __init__(self, programs):
+    def __init__(self, programs, background):
         super().__init__()
         self._programs = programs
+        self._background = background  # argv of a client that runs throughout
         self.processes = {}
+        self._windows = []  # of the programs started, for telling the next one's apart
 
     def __enter__(self):
         super().__enter__()
@@ -37,6 +39,7 @@ class OneServer(contextlib.ExitStack):
             self.session = self.enter_context(Session(screen=SCREEN))
             # Runs before the session stops them: a stopped program ends only once resumed.
             self.callback(self._resume_all)
+            self.session.spawn(self._background)
             for program in self._programs:
                 self.processes[program.name] = self._start(program)
         except BaseException:
@@ -45,16 +48,8 @@ class OneServer(contextlib.ExitStack):
         return self
 
     def _start(self, program):
-        query = (["--name", f"^{program.window['name']}$"] if "name" in program.window
-                 else ["--class", f"^{program.window['klass']}$"])
-
-        def windows():
-            result = subprocess.run(["xdotool", "search", "--onlyvisible", *query], env=self.session.env(),
-                                    capture_output=True, text=True)
-            return len(result.stdout.split())
-        before = windows()
         process = self.session.spawn(program.argv, env=program.env)
-        wait_for(lambda: windows() > before, f"the window of {program.name} on the shared server", TIMEOUT)
+        self._windows.append(self.session.wait_window(**program.window, known=self._windows))
         os.kill(process.pid, signal.SIGSTOP)
         return process
 
