@@ -1,9 +1,10 @@
 """Measures what Orbiphon costs while it runs, beside xclock showing the same
 text (`xclock -digital -update 1 -strftime %H:%M:%S`) and `xload -update 1`,
-and prints the figures in tables: first those users feel (processor time of
-the program and of the X server it causes, wake-ups, memory, start-up; the
-same for Orbiphon under sway without an X server), then instructions per tick
-and the clicks.
+and prints the figures in tables: first those users feel, for each desktop
+row (bare, GNOME-, Xfce-like, Plasma 6, sway without X, and with a desktop's
+fonts: processor time of the program, of the display server it causes, on a
+server of its own and on one shared server, wake-ups, memory, start-up), then
+the bare row's in full, instructions per tick and the clicks.
 
 Every figure is taken from outside the program: the kernel's accounting (/proc),
 an X DAMAGE and input watcher (xwatch), the sound server's events, callgrind and
@@ -90,33 +91,29 @@ class Bench:
         time.sleep(CLICK_SPACING_S)
         return press, release, stream
 
+    def _orbiphon(self, name, env=None, program=None):
+        return idle.Program(name, [os.path.abspath(program or self.program)], {"name": "Orbiphon"}, env=env or {},
+                            time_area=form_area("Label1"))
+
+    @staticmethod
+    def _xclock(name, env=None):
+        return idle.Program(name, XCLOCK_ARGV, {"klass": "xclock"}, env=env or {}, time_area=idle.WHOLE)
+
     def programs(self):
         """Orbiphon, xclock and xload on the bare desktop, and the variants."""
-        label = form_area("Label1")
-        found = [
-            idle.Program(ORBIPHON, [self.program], {"name": "Orbiphon"}, time_area=label),
-            idle.Program(XCLOCK, XCLOCK_ARGV, {"klass": "xclock"}, time_area=idle.WHOLE),
-            idle.Program("xload", XLOAD_ARGV, {"klass": "xload"}),
-        ]
-        for name, env, program in self.args.variant:
-            found.append(idle.Program(name, [os.path.abspath(program or self.program)], {"name": "Orbiphon"},
-                                      env=env, time_area=label))
-        return found
+        return [self._orbiphon(ORBIPHON), self._xclock(XCLOCK), idle.Program("xload", XLOAD_ARGV, {"klass": "xload"}),
+                *(self._orbiphon(name, env, program) for name, env, program in self.args.variant)]
 
     def row_programs(self):
         """Orbiphon and xclock of each desktop row but the bare one, with the
         variables the row's desktop and fonts set."""
-        label = form_area("Label1")
         found = []
         for measured in self.measured:
             row, env = measured.row, self.row_env(measured.row)
             if row.desktop.on_sway:
                 found.append(idle.Program(ORBIPHON_ON_SWAY, [self.program], {}, env=env, on_sway=True))
             elif not row.is_bare:
-                found += [idle.Program(measured.orbiphon, [self.program], {"name": "Orbiphon"}, env=env,
-                                       time_area=label),
-                          idle.Program(measured.xclock, XCLOCK_ARGV, {"klass": "xclock"}, env=env,
-                                       time_area=idle.WHOLE)]
+                found += [self._orbiphon(measured.orbiphon, env), self._xclock(measured.xclock, env)]
         return found
 
     def row_env(self, row):
@@ -141,8 +138,8 @@ class Bench:
             clicks = self.clicks(running) if "clicks" in sections else []
             felt, empty = felt.result() if felt else (None, None)
         if empty:
-            rows.append(Row(f"  on the shared server, taken off: its time with only the window manager and xload running, "
-                            f"{empty.format(2)} ms per minute", {}))
+            rows.append(Row("  on the shared server, taken off: its time with only the window manager and xload"
+                            f" running, {empty.format(2)} ms per minute", {}))
         return rows, variants, clicks, desktop_tables.Figures(windows, settled, None, felt)
 
     def row_starts(self):
