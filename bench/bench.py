@@ -20,6 +20,7 @@ import statistics
 import time
 import xml.etree.ElementTree as ElementTree
 from concurrent.futures import ThreadPoolExecutor
+from dataclasses import replace
 
 import desktop_tables
 import fonts
@@ -42,6 +43,8 @@ XLOAD_ARGV = ["xload", "-update", "1"]
 # Clicks further apart than the toolkit's double-click interval stay single clicks.
 CLICK_SPACING_S = 0.7
 CALLS_S = 10
+# Orbiphon and xclock without the damage watcher, by their watched names.
+UNWATCHED = {ORBIPHON: "Orbiphon unwatched", XCLOCK: "xclock unwatched"}
 SECTIONS = ("start", "idle", "shared", "clicks", "ticks", "lists")
 
 
@@ -104,6 +107,12 @@ class Bench:
         return [self._orbiphon(ORBIPHON), self._xclock(XCLOCK), idle.Program("xload", XLOAD_ARGV, {"klass": "xload"}),
                 *(self._orbiphon(name, env, program) for name, env, program in self.args.variant)]
 
+    def unwatched(self):
+        """Orbiphon and xclock once more, with no damage watcher on their
+        windows, for what the watcher costs each."""
+        return [replace(self._orbiphon(UNWATCHED[ORBIPHON]), watched=False),
+                replace(self._xclock(UNWATCHED[XCLOCK]), watched=False)]
+
     def row_programs(self):
         """Orbiphon and xclock of each desktop row but the bare one, with the
         variables the row's desktop and fonts set."""
@@ -123,7 +132,7 @@ class Bench:
         """The idle rows, the variants' rows, the clicks' rows, what the
         programs held once settled, the windows, and the felt figures of the
         shared server (or none)."""
-        programs = self.programs() + self.row_programs()
+        programs = self.programs() + self.row_programs() + self.unwatched()
         # On the shared server: each X row's Orbiphon, and one xclock.
         shared_names = {XCLOCK, *(measured.orbiphon for measured in self.measured if not measured.row.desktop.on_sway)}
         on_x = [program for program in programs if program.name in shared_names]
@@ -134,7 +143,8 @@ class Bench:
                 one = stack.enter_context(shared.OneServer(on_x, XLOAD_ARGV))
                 felt = pool.submit(one.measure, self.args.shared_window, self.args.shared_rounds)
             rows, windows, settled = idle.measure(running, self.args.window, self.args.windows)
-            variants = idle.variant_rows(windows, [name for name, _, _ in self.args.variant])
+            variants = idle.variant_rows(windows, [*((name, ORBIPHON) for name, _, _ in self.args.variant),
+                                                   *((unwatched, name) for name, unwatched in UNWATCHED.items())])
             clicks = self.clicks(running) if "clicks" in sections else []
             felt, empty = felt.result() if felt else (None, None)
         if empty:
@@ -246,7 +256,7 @@ def main():
             rows, variants, clicks, figures = bench.side_by_side(sections)
             figures.starts = starts
             summary, *per_row = desktop_tables.render_rows(bench.measured, figures)
-            tables[:0] = [summary, render(rows, idle_programs), *([idle.render_variants(variants)] if variants else [])]
+            tables[:0] = [summary, render(rows, idle_programs), idle.render_variants(variants)]
             tables += per_row
             if clicks:
                 tables.append(render(clicks, idle_programs))

@@ -31,6 +31,7 @@ class Program:
     env: dict = field(default_factory=dict)
     time_area: tuple = None  # where it draws the time, for the clock lag
     on_sway: bool = False  # on Qt's Wayland platform under sway instead of on an X desktop
+    watched: bool = True  # its drawing seen by the damage watcher, for the clock lag
 
 
 X_SERVER, SWAY = "an X server", "a sway"  # the display servers, as the notes name them
@@ -97,8 +98,9 @@ class SideBySide(contextlib.ExitStack):
         session = self._main if not self.running else self.enter_context(Session())
         process = session.spawn(program.argv, env=program.env) if program.argv else None
         window = session.wait_window(**program.window) if program.argv else None
+        watched = [window] if window and program.watched else []
         return Running(program, X_SERVER, session.x_server_pid(), process, window,
-                       Watcher(session, self._xwatch, [window] if window else []))
+                       Watcher(session, self._xwatch, watched))
 
     def memory(self):
         return {name: procfs.memory_mib(running.process.pid) for name, running in self.running.items()}
@@ -208,7 +210,7 @@ def lag_rows(side_by_side, begin_ns, end_ns):
     lags, skips = {}, {}
     for name, running in side_by_side.running.items():
         area = running.program.time_area
-        if area:
+        if area and running.program.watched:
             lags[name], skips[name] = clock_lags(running.drawing.damages(running.window, begin_ns, end_ns), area)
     seconds = len(lags[ORBIPHON])
     return [
@@ -236,36 +238,37 @@ def memory_rows(memory, when, primary):
 
 
 def variant_rows(idles, variants):
-    """Each variant against Orbiphon over the same windows: the mean difference
-    and its 95 % interval, for the figures users feel."""
+    """Each variant, a (name, its base's name), against its base over the same
+    windows: the mean difference and its 95 % interval, for the figures users
+    feel."""
     figures = (
         ("CPU ms per minute, the program", lambda idle, name: idle.programs[name].cpu_ms_per_minute),
         ("CPU ms per minute, the X server's", lambda idle, name: idle.caused_ms_per_minute[name]),
         ("wake-ups per s", lambda idle, name: idle.programs[name].wakeups_per_second),
     )
     rows = []
-    for variant in variants:
+    for variant, base in variants:
         for figure, of in figures:
             mine = [of(idle, variant) for idle in idles]
-            theirs = [of(idle, ORBIPHON) for idle in idles]
+            theirs = [of(idle, base) for idle in idles]
             difference, half_width = paired_difference(mine, theirs)
             interval = (f"{difference - half_width:+.2f} to {difference + half_width:+.2f}"
                         if half_width is not None else "–")
             # As printed: a difference of less than the last digit shown is none.
             beyond = half_width is not None and (round(difference - half_width, 2) > 0
                                                  or round(difference + half_width, 2) < 0)
-            rows.append((variant, figure, statistics.mean(mine), statistics.mean(theirs), difference,
+            rows.append((variant, base, figure, statistics.mean(mine), statistics.mean(theirs), difference,
                          interval, "yes" if beyond else "no"))
     return rows
 
 
 def render_variants(rows):
-    header = ("variant", "figure", "variant's mean", "Orbiphon's mean", "difference", "95 % interval",
+    header = ("variant", "base", "figure", "variant's mean", "base's mean", "difference", "95 % interval",
               "beyond the spread")
-    return markdown(header, [(variant, figure, f"{mine:.2f}", f"{theirs:.2f}", f"{difference:+.2f}", interval,
-                              beyond)
-                             for variant, figure, mine, theirs, difference, interval, beyond in rows],
-                    numeric=(2, 3, 4))
+    return markdown(header, [(variant, base, figure, f"{mine:.2f}", f"{theirs:.2f}", f"{difference:+.2f}",
+                              interval, beyond)
+                             for variant, base, figure, mine, theirs, difference, interval, beyond in rows],
+                    numeric=(3, 4, 5))
 
 
 def _median(values):
