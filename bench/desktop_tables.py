@@ -38,9 +38,10 @@ class Figures:
 
 
 def _rows(measured, figures):
+    """The row's figures by what they measure, in the order shown."""
     names = {ORBIPHON: measured.orbiphon, XCLOCK: measured.xclock}
     on_sway = measured.row.desktop.on_sway
-    server = "sway's" if on_sway else "X server's"
+    server = "sway's" if on_sway else "the X server's"
 
     def over_windows(pick):
         return {key: Spread(tuple(pick(idle, name) for idle in figures.idles)) for key, name in names.items()}
@@ -48,33 +49,48 @@ def _rows(measured, figures):
     def of(values):
         return {key: values.get(name) for key, name in names.items()}
 
-    rows = [
-        Row("CPU ms per idle minute, the program, all threads",
-            over_windows(lambda idle, name: idle.programs[name].cpu_ms_per_minute), *targets.PROGRAM_CPU),
-        Row(f"CPU ms per minute, the {server} time it causes (a server of its own)",
-            over_windows(lambda idle, name: idle.caused_ms_per_minute[name]), *targets.SERVER_CPU),
-        Row(f"CPU ms per minute, program and {server} time together",
-            over_windows(lambda idle, name: idle.programs[name].cpu_ms_per_minute + idle.caused_ms_per_minute[name]),
-            *targets.TOGETHER_CPU),
-    ]
+    memory = figures.settled.memory
+    rows = {
+        "cpu": Row("CPU ms per idle minute, the program, all threads",
+                   over_windows(lambda idle, name: idle.programs[name].cpu_ms_per_minute), *targets.PROGRAM_CPU),
+        "server": Row(f"CPU ms per minute, {server} time it causes (a server of its own)",
+                      over_windows(lambda idle, name: idle.caused_ms_per_minute[name]), *targets.SERVER_CPU),
+        "together": Row(f"CPU ms per minute, program and {server} time together",
+                        over_windows(lambda idle, name: idle.programs[name].cpu_ms_per_minute
+                                     + idle.caused_ms_per_minute[name]), *targets.TOGETHER_CPU),
+    }
     if figures.felt and not on_sway:
         # One xclock runs there, beside every row.
-        rows.append(Row("CPU ms per minute on one shared X server: the program and the time it adds",
-                        {ORBIPHON: figures.felt.get(measured.orbiphon), XCLOCK: figures.felt.get(XCLOCK)},
-                        *targets.TOGETHER_CPU))
-    rows += [
-        Row("wake-ups per s, all threads", over_windows(lambda idle, name: idle.programs[name].wakeups_per_second),
-            *(targets.SWAY_WAKEUPS if on_sway else targets.X_WAKEUPS), decimals=2),
-        Row("anonymous memory after 10 s, MiB",
-            of({name: memory.anonymous for name, memory in figures.settled.memory.items()}),
-            *targets.ANONYMOUS_MIB, decimals=2),
-        Row("RSS after 10 s, MiB", of({name: memory.rss for name, memory in figures.settled.memory.items()})),
-    ]
+        rows["shared"] = Row("CPU ms per minute on one shared X server: the program and the time it adds",
+                             {ORBIPHON: figures.felt.get(measured.orbiphon), XCLOCK: figures.felt.get(XCLOCK)},
+                             *targets.TOGETHER_CPU)
+    rows["wakeups"] = Row("wake-ups per s, all threads",
+                          over_windows(lambda idle, name: idle.programs[name].wakeups_per_second),
+                          *(targets.SWAY_WAKEUPS if on_sway else targets.X_WAKEUPS), decimals=2)
+    rows["anonymous"] = Row("anonymous memory after 10 s, MiB",
+                            of({name: held.anonymous for name, held in memory.items()}),
+                            *targets.ANONYMOUS_MIB, decimals=2)
+    rows["rss"] = Row("RSS after 10 s, MiB", of({name: held.rss for name, held in memory.items()}))
     if figures.starts and not on_sway:
-        rows.append(Row("start to first painted frame, ms",
-                        of({name: Spread(tuple(start.painted_ms for start in starts))
-                            for name, starts in figures.starts.items()}), *targets.START))
+        rows["start"] = Row("start to first painted frame, ms",
+                            of({name: Spread(tuple(start.painted_ms for start in starts))
+                                for name, starts in figures.starts.items()}), *targets.START)
     return rows
+
+
+def _missed(row):
+    mine = mean(row.values[ORBIPHON])
+    return row.meets is not None and mine is not None and not row.meets(mine, mean(row.values[XCLOCK]))
+
+
+def _cell(row, decimals=1, times=True):
+    """Orbiphon's mean, and xclock's as a ratio (`times`) or as it stands."""
+    mine, theirs = (mean(row.values[ORBIPHON]), mean(row.values[XCLOCK])) if row else (None, None)
+    if mine is None:
+        return "–"
+    if theirs is None:
+        return f"{mine:.{decimals}f}"
+    return f"{mine:.{decimals}f} ({mine / theirs:.2f}×)" if times else f"{mine:.{decimals}f} ({theirs:.{decimals}f})"
 
 
 def _plugins(measured, figures):
@@ -89,32 +105,17 @@ def _title(measured):
 def render_rows(all_measured, figures):
     """The summary, then a table per desktop row."""
     header = ("desktop", "fonts", "CPU ms/min (× xclock)", "with the server's, own server (×)",
-              "on one shared server (×)", "wake-ups/s (xclock's)", "anonymous MiB", "RSS MiB",
+              "on one shared server (×)", "wake-ups/s (xclock's)", "anonymous MiB (xclock's)", "RSS MiB (xclock's)",
               "start ms (×)", "plugins loaded", "targets missed")
     lines = []
     tables = []
     for measured in all_measured:
         rows = _rows(measured, figures)
-        by_figure = {row.figure: row for row in rows}
-
-        def cell(prefix, decimals=1, times=True):
-            row = next((row for figure, row in by_figure.items() if figure.startswith(prefix)), None)
-            if row is None:
-                return "–"
-            mine, theirs = mean(row.values[ORBIPHON]), mean(row.values[XCLOCK])
-            if mine is None:
-                return "–"
-            if not times:
-                return f"{mine:.{decimals}f}" + (f" ({theirs:.{decimals}f})" if theirs is not None else "")
-            return f"{mine:.{decimals}f} ({mine / theirs:.2f}×)" if theirs else f"{mine:.{decimals}f}"
-        missed = sum(1 for row in rows if row.meets and mean(row.values[ORBIPHON]) is not None
-                     and not row.meets(mean(row.values[ORBIPHON]), mean(row.values[XCLOCK])))
         lines.append((measured.row.desktop.label, f"{measured.row.fonts} ({measured.fonts:,})",
-                      cell("CPU ms per idle minute"), cell("CPU ms per minute, program and"),
-                      cell("CPU ms per minute on one shared"), cell("wake-ups", 2, times=False),
-                      cell("anonymous", 2, times=False), cell("RSS", 1, times=False), cell("start"),
-                      _plugins(measured, figures), str(missed)))
+                      _cell(rows["cpu"]), _cell(rows["together"]), _cell(rows.get("shared")),
+                      _cell(rows["wakeups"], 2, times=False), _cell(rows["anonymous"], 2, times=False),
+                      _cell(rows["rss"], times=False), _cell(rows.get("start")), _plugins(measured, figures),
+                      str(sum(map(_missed, rows.values())))))
         tables.append(f"{_title(measured)}; plugins loaded: {_plugins(measured, figures)}\n\n"
-                      + render(rows, [ORBIPHON, XCLOCK]))
-    summary = markdown(header, lines, numeric=range(2, 9))
-    return [summary, *tables]
+                      + render(list(rows.values()), [ORBIPHON, XCLOCK]))
+    return [markdown(header, lines, numeric=range(2, 9)), *tables]
