@@ -118,4 +118,18 @@ def render_rows(all_measured, figures):
                       str(sum(map(_missed, rows.values())))))
         tables.append(f"{_title(measured)}; plugins loaded: {_plugins(measured, figures)}\n\n"
                       + render(list(rows.values()), [ORBIPHON, XCLOCK]))
+    lines.append(_pooled_xclocks(all_measured, figures))
     return [markdown(header, lines, numeric=range(2, 9)), *tables]
+
+
+def _pooled_xclocks(all_measured, figures):
+    """A line of xclock's figures pooled over the X rows' xclocks, window by
+    window: the same program on each, so a steadier peer than any one."""
+    names = {measured.xclock for measured in all_measured}
+
+    def pooled(pick):
+        return Spread(tuple(sum(pick(idle, name) for name in names) / len(names) for idle in figures.idles))
+    cpu = pooled(lambda idle, name: idle.programs[name].cpu_ms_per_minute)
+    together = pooled(lambda idle, name: idle.programs[name].cpu_ms_per_minute + idle.caused_ms_per_minute[name])
+    return (f"xclock, the {len(names)} X rows' pooled", "", cpu.format(1), together.format(1), "", "", "", "", "",
+            "", "")

@@ -12,6 +12,7 @@ import os
 import subprocess
 
 import harness  # the end-to-end tests' desktop: bench/run puts tests/e2e on the path
+from progress import progress
 
 TIMEOUT = 120.0
 MAP_AGAIN_AFTER_S = 10.0
@@ -124,6 +125,7 @@ class Session:
             return harness.wait_for(lambda: found("--onlyvisible"), what, MAP_AGAIN_AFTER_S)[0]
         except AssertionError:
             for window in found():
+                progress(f"{what} ({window}) still unmapped: asking to map it again")
                 subprocess.run(["xdotool", "windowmap", str(window)], env=self.env(), capture_output=True)
         return harness.wait_for(lambda: found("--onlyvisible"), what, TIMEOUT)[0]
 
