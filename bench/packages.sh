@@ -6,9 +6,11 @@
 BENCH_PACKAGES=(gcc libxcb1-dev libxcb-damage0-dev libxcb-xinput-dev x11-apps dbus-daemon
                 valgrind strace git sway fontconfig)
 
-# Qt's platform themes as Debian installs them with Qt: libqt6gui6 recommends
-# these, so apt brings them unless told not to.
-QT_RECOMMENDED_PACKAGES=(qt6-gtk-platformtheme qt6-qpa-plugins)
+# Qt's plugins as Debian installs them with Qt: what libqt6gui6 recommends
+# (its platform themes among them), which apt brings unless told not to.
+qt_recommended_packages() {
+    apt-cache depends --recommends libqt6gui6 2>/dev/null | sed -n 's/^ *Recommends: *\([^<]*\)$/\1/p'
+}
 
 # Plasma's Qt 6 theme and style, for the Plasma desktop row: only where Debian
 # packs them for Qt 6 (Debian 13 on; Debian 12's are for Plasma 5 and Qt 5).

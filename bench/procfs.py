@@ -90,9 +90,10 @@ def load_average():
         return float(loadavg.read().split()[0])
 
 
-# Qt's plugins that a desktop brings: its platform theme and style, and on
-# Wayland the client buffer integration.
-PLUGIN_KINDS = ("platformthemes", "styles", "wayland-graphics-integration-client")
+# Qt's plugins that a desktop or Qt's recommended packages bring: the
+# platform theme and style, icon engines and image formats, and on Wayland the
+# client buffer integration.
+PLUGIN_KINDS = ("platformthemes", "styles", "iconengines", "imageformats", "wayland-graphics-integration-client")
 
 
 def loaded_plugins(pid):
