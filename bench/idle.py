@@ -11,11 +11,12 @@ import time
 from dataclasses import dataclass, field
 
 import procfs
+import targets
 from progress import progress
 from session import Session, stop
 from stats import paired_difference
 from sway import Sway
-from table import ORBIPHON, ORBIPHON_ON_SWAY, Row, Spread, at_most, at_most_times_xclock, markdown
+from table import ORBIPHON, ORBIPHON_ON_SWAY, Row, Spread, at_most, markdown
 from watcher import Watcher, clock_lags
 
 SETTLED_S = 10  # memory is read this long after the start
@@ -30,6 +31,7 @@ class Program:
     env: dict = field(default_factory=dict)
     time_area: tuple = None  # where it draws the time, for the clock lag
     on_sway: bool = False  # on Qt's Wayland platform under sway instead of on an X desktop
+    watched: bool = True  # its drawing seen by the damage watcher, for the clock lag
 
 
 X_SERVER, SWAY = "an X server", "a sway"  # the display servers, as the notes name them
@@ -96,11 +98,15 @@ class SideBySide(contextlib.ExitStack):
         session = self._main if not self.running else self.enter_context(Session())
         process = session.spawn(program.argv, env=program.env) if program.argv else None
         window = session.wait_window(**program.window) if program.argv else None
+        watched = [window] if window and program.watched else []
         return Running(program, X_SERVER, session.x_server_pid(), process, window,
-                       Watcher(session, self._xwatch, [window] if window else []))
+                       Watcher(session, self._xwatch, watched))
 
     def memory(self):
         return {name: procfs.memory_mib(running.process.pid) for name, running in self.running.items()}
+
+    def plugins(self):
+        return {name: procfs.loaded_plugins(running.process.pid) for name, running in self.running.items()}
 
     def window(self, seconds):
         everyone = [*self.running.values(), *self._empties.values()]
@@ -120,12 +126,20 @@ class SideBySide(contextlib.ExitStack):
                       load=procfs.load_average())
 
 
+@dataclass
+class Settled:
+    """What the programs hold once started: memory, and the plugins loaded."""
+    memory: dict
+    plugins: dict
+
+
 def measure(side_by_side, window_s, windows):
-    """Rows of the idle figures."""
+    """Rows of the idle figures, the windows, and what the programs held
+    once settled."""
     progress(f"{', '.join(side_by_side.running)} side by side, each on its own desktop: "
              f"{SETTLED_S} s, then {windows} × {window_s} s idle")
     time.sleep(max(0.0, side_by_side.started + SETTLED_S - time.monotonic()))
-    settled = side_by_side.memory()
+    settled = Settled(side_by_side.memory(), side_by_side.plugins())
     begin_ns = time.monotonic_ns()
     load_before = procfs.load_average()
     idles = []
@@ -138,12 +152,12 @@ def measure(side_by_side, window_s, windows):
     ended = side_by_side.memory()
     rows = rate_rows(idles, f"idle, {windows} windows of {window_s} s")
     rows += lag_rows(side_by_side, begin_ns, end_ns)
-    rows += memory_rows(settled, f"after {SETTLED_S} s", primary=True)
+    rows += memory_rows(settled.memory, f"after {SETTLED_S} s", primary=True)
     rows += memory_rows(ended, f"after {windows} windows", primary=False)
     loads = Spread(tuple(idle.load for idle in idles))
     rows.append(Row(f"machine load, 1-minute average: {load_before:.2f} before, "
                     f"{loads.format(2)} at the windows' ends", {}))
-    return rows, idles
+    return rows, idles, settled
 
 
 def _spread(idles, pick):
@@ -165,15 +179,13 @@ def rate_rows(idles, when):
                         f"{_spread(idles, lambda idle: idle.empties[display].cpu_ms_per_minute).format(2)}"
                         for display in idles[0].empties)
     return [
-        Row(f"CPU ms per minute, {when}: the program, all threads", program_cpu, "≤ 1.5× xclock",
-            at_most_times_xclock(1.5)),
-        Row(f"CPU ms per minute: the {servers} time it causes", server_cpu, "≤ xclock",
-            at_most_times_xclock(1.0)),
+        Row(f"CPU ms per minute, {when}: the program, all threads", program_cpu, *targets.PROGRAM_CPU),
+        Row(f"CPU ms per minute: the {servers} time it causes", server_cpu, *targets.SERVER_CPU),
         Row(f"CPU ms per minute: program and {server} together",
-            per_program(lambda idle, name: idle.programs[name].cpu_ms_per_minute + idle.caused_ms_per_minute[name])),
+            per_program(lambda idle, name: idle.programs[name].cpu_ms_per_minute + idle.caused_ms_per_minute[name]),
+            *targets.TOGETHER_CPU),
         Row(f"  taken off: {empties} ms per minute", {}),
-        Row("wake-ups per s (voluntary context switches, all threads)", wakeups, "≤ xclock + 0.05",
-            at_most_times_xclock(1.0, plus=0.05), decimals=2),
+        Row("wake-ups per s (voluntary context switches, all threads)", wakeups, *targets.X_WAKEUPS, decimals=2),
         *(_by_thread(idles, name) for name in (ORBIPHON, ORBIPHON_ON_SWAY) if name in names),
         Row("preemptions per s (involuntary context switches)",
             per_program(lambda idle, name: idle.programs[name].preemptions_per_second), decimals=2),
@@ -198,7 +210,7 @@ def lag_rows(side_by_side, begin_ns, end_ns):
     lags, skips = {}, {}
     for name, running in side_by_side.running.items():
         area = running.program.time_area
-        if area:
+        if area and running.program.watched:
             lags[name], skips[name] = clock_lags(running.drawing.damages(running.window, begin_ns, end_ns), area)
     seconds = len(lags[ORBIPHON])
     return [
@@ -215,7 +227,7 @@ def memory_rows(memory, when, primary):
     def of(field_name):
         return {name: getattr(figures, field_name) for name, figures in memory.items()}
     rows = [Row(f"anonymous memory {when}, MiB (the program's own: heap, stacks, relocated data)",
-                of("anonymous"), "≤ 3.2", at_most(3.2), decimals=2)]
+                of("anonymous"), *targets.ANONYMOUS_MIB, decimals=2)]
     if primary:
         rows += [
             Row(f"RSS {when}, MiB", of("rss")),
@@ -226,36 +238,37 @@ def memory_rows(memory, when, primary):
 
 
 def variant_rows(idles, variants):
-    """Each variant against Orbiphon over the same windows: the mean difference
-    and its 95 % interval, for the figures users feel."""
+    """Each variant, a (name, its base's name), against its base over the same
+    windows: the mean difference and its 95 % interval, for the figures users
+    feel."""
     figures = (
         ("CPU ms per minute, the program", lambda idle, name: idle.programs[name].cpu_ms_per_minute),
         ("CPU ms per minute, the X server's", lambda idle, name: idle.caused_ms_per_minute[name]),
         ("wake-ups per s", lambda idle, name: idle.programs[name].wakeups_per_second),
     )
     rows = []
-    for variant in variants:
+    for variant, base in variants:
         for figure, of in figures:
             mine = [of(idle, variant) for idle in idles]
-            theirs = [of(idle, ORBIPHON) for idle in idles]
+            theirs = [of(idle, base) for idle in idles]
             difference, half_width = paired_difference(mine, theirs)
             interval = (f"{difference - half_width:+.2f} to {difference + half_width:+.2f}"
                         if half_width is not None else "–")
             # As printed: a difference of less than the last digit shown is none.
             beyond = half_width is not None and (round(difference - half_width, 2) > 0
                                                  or round(difference + half_width, 2) < 0)
-            rows.append((variant, figure, statistics.mean(mine), statistics.mean(theirs), difference,
+            rows.append((variant, base, figure, statistics.mean(mine), statistics.mean(theirs), difference,
                          interval, "yes" if beyond else "no"))
     return rows
 
 
 def render_variants(rows):
-    header = ("variant", "figure", "variant's mean", "Orbiphon's mean", "difference", "95 % interval",
+    header = ("variant", "base", "figure", "variant's mean", "base's mean", "difference", "95 % interval",
               "beyond the spread")
-    return markdown(header, [(variant, figure, f"{mine:.2f}", f"{theirs:.2f}", f"{difference:+.2f}", interval,
-                              beyond)
-                             for variant, figure, mine, theirs, difference, interval, beyond in rows],
-                    numeric=(2, 3, 4))
+    return markdown(header, [(variant, base, figure, f"{mine:.2f}", f"{theirs:.2f}", f"{difference:+.2f}",
+                              interval, beyond)
+                             for variant, base, figure, mine, theirs, difference, interval, beyond in rows],
+                    numeric=(3, 4, 5))
 
 
 def _median(values):

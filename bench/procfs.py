@@ -88,3 +88,21 @@ def load_average():
     """The machine's load over the last minute, as `uptime` shows it."""
     with open("/proc/loadavg") as loadavg:
         return float(loadavg.read().split()[0])
+
+
+# Qt's plugins that a desktop or Qt's recommended packages bring: the
+# platform theme and style, icon engines and image formats, and on Wayland the
+# client buffer integration.
+PLUGIN_KINDS = ("platformthemes", "styles", "iconengines", "imageformats", "wayland-graphics-integration-client")
+
+
+def loaded_plugins(pid):
+    """The file names of the plugins of PLUGIN_KINDS the process has mapped."""
+    found = set()
+    with open(f"/proc/{pid}/maps") as maps:
+        for line in maps:
+            fields = line.split(maxsplit=5)
+            folders = fields[5].strip().split("/") if len(fields) == 6 else []
+            if len(folders) > 2 and folders[-2] in PLUGIN_KINDS:
+                found.add(folders[-1])
+    return sorted(found)

@@ -12,25 +12,32 @@ import os
 import subprocess
 
 import harness  # the end-to-end tests' desktop: bench/run puts tests/e2e on the path
+from progress import progress
 
 TIMEOUT = 120.0
+MAP_AGAIN_AFTER_S = 10.0
 # What the caller's own desktop session would tell Qt (its platform theme,
-# style, scale): left out, so that every run measures the same program.
-SESSION_SETTINGS = ("XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                    "GNOME_DESKTOP_SESSION_ID", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
+# style, scale, fonts): left out, so that every run measures the same program;
+# each desktop row sets what its desktop sets (desktops.py).
+SESSION_SETTINGS = ("XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "XDG_SESSION_TYPE",
+                    "XDG_MENU_PREFIX", "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "KDE_APPLICATIONS_AS_SCOPE",
+                    "GNOME_DESKTOP_SESSION_ID", "GTK_THEME", "FONTCONFIG_FILE", "QT_QPA_PLATFORMTHEME",
+                    "QT_STYLE_OVERRIDE",
                     "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
                     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_NO_GLIB", "GTK_MODULES")
 
 
 class Session:
-    def __init__(self, sound=False):
+    def __init__(self, sound=False, screen=None):
         self._stack = contextlib.ExitStack()
         self._sound = sound
+        self._screen = screen
         self.bus = ""
 
     def __enter__(self):
         try:
-            self.desktop = self._stack.enter_context(harness.Desktop(sound=self._sound))
+            self.desktop = self._stack.enter_context(harness.Desktop(
+                sound=self._sound, **({"screen": self._screen} if self._screen else {})))
             self.root = self.desktop.root
             self.bus = self._start_bus()
         except BaseException:
@@ -102,15 +109,25 @@ class Session:
     def xdotool(self, *args):
         return self.run(["xdotool", *map(str, args)]).stdout
 
-    def wait_window(self, name=None, klass=None):
-        """The first visible window with the title `name` or the class `klass`."""
+    def wait_window(self, name=None, klass=None, known=()):
+        """The first visible window with the title `name` or the class `klass`
+        that is not among `known`. A window that stays unmapped is asked once
+        more to map: openbox at times leaves a map request unanswered on a
+        loaded machine, and the program then waits for ever."""
         query = ["--name", f"^{name}$"] if name else ["--class", f"^{klass}$"]
 
-        def found():
-            result = subprocess.run(["xdotool", "search", "--onlyvisible", *query], env=self.env(),
+        def found(*only):
+            result = subprocess.run(["xdotool", "search", *only, *query], env=self.env(),
                                     capture_output=True, text=True)
-            return [int(window) for window in result.stdout.split()]
-        return harness.wait_for(found, f"the window {name or klass}", TIMEOUT)[0]
+            return [int(window) for window in result.stdout.split() if int(window) not in known]
+        what = f"the window {name or klass}"
+        try:
+            return harness.wait_for(lambda: found("--onlyvisible"), what, MAP_AGAIN_AFTER_S)[0]
+        except AssertionError:
+            for window in found():
+                progress(f"{what} ({window}) still unmapped: asking to map it again")
+                subprocess.run(["xdotool", "windowmap", str(window)], env=self.env(), capture_output=True)
+        return harness.wait_for(lambda: found("--onlyvisible"), what, TIMEOUT)[0]
 
 
 def plain(env):

@@ -99,9 +99,10 @@ def _start(lines):
                  painted_ms=(times["frame"] - times["start"]) / 1e6)
 
 
-def launch(session, xwatch, argv, cwd=None):
-    """Starts a program, and stops it once its window shows its first frame."""
-    result = subprocess.run([xwatch, "launch", *argv], env=session.env(), cwd=cwd or session.desktop.home,
+def launch(session, xwatch, argv, cwd=None, env=None):
+    """Starts a program, with `env` added to its environment, and stops it
+    once its window shows its first frame."""
+    result = subprocess.run([xwatch, "launch", *argv], env=session.env(**(env or {})), cwd=cwd or session.desktop.home,
                             capture_output=True, text=True, timeout=TIMEOUT, check=True)
     return _start(result.stdout.splitlines())
 
