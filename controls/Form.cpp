@@ -3,7 +3,6 @@
 #include "controls/Click.h"
 #include "desktop/ScreenCentre.h"
 #include "desktop/WindowManager.h"
-#include "desktop/WindowRecreation.h"
 #include "desktop/WindowStretch.h"
 
 #include <QApplication>
@@ -44,26 +43,15 @@ void TForm::SetFormStyle(TFormStyle style)
         return;
     formStyle_ = style;
     // Where the window system cannot keep it above, nothing changes on screen.
-    if (windowFlagsForStyle() == windowFlags())
+    const Qt::WindowFlags flags = windowFlagsForStyle();
+    if (flags == windowFlags())
         return;
-    const bool showing = isVisible();
-    // The client area's place, which Qt maps back to device pixels as it was
-    // read; the frame's place comes back rounded twice at a fractional scale,
-    // and Qt sends it again with any later resize.
-    const QRect place = geometry();
-    const NativeWindowState nativeState =
-        showing ? nativeWindowState(windowHandle()) : NativeWindowState{};
-    // Qt hides the window and discards its native window when the flags change.
-    applyWindowFlags();
-    if (showing) {
-        setGeometry(place);
-        show();
-        carryOverNativeWindowState(windowHandle(), nativeState, style == TFormStyle::fsStayOnTop);
-    }
-    // The new native window is not given the icon name: named anew.
-    const QString iconText = windowIconText();
-    setWindowIconText({});
-    setWindowIconText(iconText);
+    // QWidget::setWindowFlags would replace the native window, and the window
+    // manager would place and state the new one anew. The living window is
+    // told instead: on X11 Qt asks the window manager to change its states.
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
 }
 
 void TForm::setColor(const QColor& color)
@@ -99,8 +87,8 @@ void TForm::ShowModal()
     setWindowModality(Qt::ApplicationModal);
     // Transient for the window it is opened from, the active one, else the
     // form showing beside it, so that the window manager keeps it in front of
-    // that one, also of one that stays on top. That window's native window
-    // changes with its style, so this is set anew for each showing.
+    // that one, also of one that stays on top; set anew for each showing, as
+    // the active window can differ.
     QWidget* active = QApplication::activeWindow();
     const QWidget* owner = active ? active : otherShownForm();
     create();

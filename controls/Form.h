@@ -24,8 +24,8 @@ public:
     explicit TForm(QWidget* parent = nullptr);
 
     TFormStyle FormStyle() const { return formStyle_; }
-    // Re-creates the native window when the style changes; position, size and
-    // contents stay.
+    // Changes the style of the living window: its native window, place, size,
+    // contents and the states the window manager gave it stay.
     void SetFormStyle(TFormStyle style);
 
     // Shows the form and dispatches messages until it is hidden again; other

@@ -101,7 +101,9 @@ class WindowManagersTest(unittest.TestCase):
                      "the panel on all desktops")
         for on_top in (True, False):
             with self.subTest(name=name, case=f"keep on top {on_top}"):
-                panel.window = self.toggle_stay_on_top(panel)
+                self.toggle_stay_on_top(panel)
+                # The same window, switched in place.
+                self.assertEqual(desktop.windows("Orbiphon"), [panel.window])
                 wait_for(lambda: desktop.geometry(panel.window) == (*PLACE, *SIZE),
                          "the panel where it was")
                 if name in ALL_DESKTOPS:
@@ -137,8 +139,6 @@ class WindowManagersTest(unittest.TestCase):
         self.desktop.click(dialog, *CHECK_BOX_SPOT)
         self.desktop.click(dialog, *OK_BUTTON_SPOT)
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
-        return wait_for(lambda: [window for window in self.desktop.windows("Orbiphon")
-                                 if window != panel.window], "the panel's new window")[0]
 
     def frame(self, window):
         text = self.desktop.xprop(window, "_NET_FRAME_EXTENTS")
