@@ -1,9 +1,9 @@
 #include "controls/Form.h"
 
 #include "controls/Click.h"
+#include "desktop/DevicePixels.h"
 #include "desktop/ScreenCentre.h"
-#include "desktop/WindowManager.h"
-#include "desktop/WindowStretch.h"
+#include "desktop/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,7 +28,7 @@ Qt::WindowFlags TForm::windowFlagsForStyle() const
     flags.setFlag(Qt::WindowMaximizeButtonHint, maximizeBox_);
     // No hint where it would do nothing: the style is kept all the same.
     flags.setFlag(Qt::WindowStaysOnTopHint,
-                  formStyle_ == TFormStyle::fsStayOnTop && windowSystemKeepsAbove());
+                  formStyle_ == TFormStyle::fsStayOnTop && WindowSystem::current().keepsAbove());
     return flags;
 }
 
@@ -106,17 +106,32 @@ void TForm::bringToFront()
     activateWindow();
 }
 
-void TForm::centreOnScreen(const QMargins& frame, qreal frameRatio)
+void TForm::centreOnScreen()
 {
     // On the monitor of the form it is opened from, which holds that form's
     // centre; the form's own screen is the first monitor until it is placed.
     const TForm* owner = otherShownForm();
     const QScreen* monitor = owner ? owner->screen() : screen();
-    const QMargins frameOnMonitor = marginsAtRatio(frame, frameRatio, monitor->devicePixelRatio());
+    const QMargins frame = marginsAtRatio(centringFrame_, 1, monitor->devicePixelRatio());
     // Placed by its client area: before the window is mapped Qt cannot tell a
     // frame position from a client one.
-    setGeometry(QRect(centredClientPosition(centringSize_, frameOnMonitor, monitor->geometry()),
-                      centringSize_));
+    setGeometry(
+        QRect(centredClientPosition(centringSize_, frame, monitor->geometry()), centringSize_));
+}
+
+QMargins TForm::frameInDevicePixels() const
+{
+    // Asked of the window manager before the window is mapped; where it cannot
+    // tell, the frame of a form already showing, drawn by the same window
+    // manager, stands in for it.
+    QWindow* window = windowHandle();
+    const QMargins asked = WindowSystem::current().frameBeforeShowing(window);
+    if (!asked.isNull())
+        return asked;
+    const TForm* other = otherShownForm();
+    return other
+               ? marginsAtRatio(other->windowHandle()->frameMargins(), other->devicePixelRatio(), 1)
+               : QMargins();
 }
 
 bool TForm::onAnyScreen() const
@@ -142,8 +157,12 @@ void TForm::showEvent(QShowEvent* event)
     // window manager floats a window of fixed size instead of laying it out,
     // and a Wayland compositor resizes it at will otherwise; elsewhere the
     // sizing border stays and the size snaps back.
-    if (dialogFrame_ || windowSizeMustBeFixed())
+    if (dialogFrame_ || WindowSystem::current().windowSizeMustBeFixed())
         setFixedSize(size());
+    // The window manager's size steps count from a base that reaches the size
+    // painting covers. The window's own ratio: the widget's is rounded.
+    const qreal ratio = windowHandle()->devicePixelRatio();
+    setBaseSize(baseSizeReaching(size(), ratio, paintedSize(size(), ratio)));
     // Centred on its first showing, and again when the monitor it was closed
     // on has gone: when no monitor shows any of it.
     if (screenCenter_ && !event->spontaneous() && (!placed_ || !onAnyScreen())) {
@@ -152,27 +171,28 @@ void TForm::showEvent(QShowEvent* event)
         // The size it shows with: while it moves to a monitor of another scale
         // Qt can report its size in the other monitor's pixels.
         centringSize_ = size();
-        // The frame is not known before the window is mapped; that of a form
-        // already showing, drawn by the same window manager, stands in for it
-        // until then.
-        const TForm* other = otherShownForm();
-        centreOnScreen(other ? frameMargins(other) : QMargins(),
-                       other ? other->devicePixelRatio() : 1);
+        centringFrame_ = frameInDevicePixels();
+        centreOnScreen();
     }
     QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &TForm::fitToPainting);
 }
 
 void TForm::paintEvent(QPaintEvent* event)
 {
-    // Mapped now, and framed: centred again by its own frame, once this paint
-    // is done, as a move to a monitor of another scale repaints the window.
+    // Mapped now: centred again once this paint is done, as a move to a
+    // monitor of another scale repaints the window.
     if (centring_) {
         centring_ = false;
-        QTimer::singleShot(0, this, [this] {
-            centreOnScreen(windowHandle()->frameMargins(), windowHandle()->devicePixelRatio());
-        });
+        QTimer::singleShot(0, this, &TForm::centreOnScreen);
     }
     QWidget::paintEvent(event);
+}
+
+void TForm::fitToPainting()
+{
+    if (testAttribute(Qt::WA_WState_Created))
+        WindowSystem::current().fitToPainting(windowHandle());
 }
 
 void TForm::hideEvent(QHideEvent* event)
@@ -212,10 +232,12 @@ void TForm::resizeEvent(QResizeEvent* event)
     resizePending_ = true;
     QTimer::singleShot(0, this, [this] {
         resizePending_ = false;
-        if (stretchedToUndo())
+        if (stretchedToUndo()) {
             undoStretch();
-        else
-            emit Resize();
+            return;
+        }
+        emit Resize();
+        fitToPainting();
     });
 }
 
@@ -227,7 +249,8 @@ void TForm::changeEvent(QEvent* event)
         setWindowIconText(windowTitle());
     // A Wayland compositor states a window of fixed size stretched without
     // resizing it; on X11 the stretched size comes, and is undone then.
-    if (event->type() == QEvent::WindowStateChange && onWayland() && stretchedToUndo())
+    if (event->type() == QEvent::WindowStateChange &&
+        WindowSystem::current().statesStretchWithoutResize() && stretchedToUndo())
         undoStretch();
     // A window manager may let the user minimize a modal form on its own; a
     // click on the window it blocks, or that window's activation, brings it back.
@@ -245,7 +268,7 @@ void TForm::undoStretch()
     unstretchPending_ = true;
     QTimer::singleShot(0, this, [this] {
         unstretchPending_ = false;
-        unstretchWindow(windowHandle());
+        WindowSystem::current().unstretch(windowHandle());
     });
 }
 
@@ -254,7 +277,8 @@ bool TForm::stretchedToUndo() const
     // Some window managers maximize on a title double click even without a
     // maximize box, and any may stretch a window on one axis or over the
     // whole screen when asked.
-    return !maximizeBox_ && testAttribute(Qt::WA_WState_Created) && windowStretched(windowHandle());
+    return !maximizeBox_ && testAttribute(Qt::WA_WState_Created) &&
+           WindowSystem::current().stretched(windowHandle());
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -72,7 +72,9 @@ private:
     void bringToFront();
     bool stretchedToUndo() const;
     void undoStretch();
-    void centreOnScreen(const QMargins& frame, qreal frameRatio);
+    void centreOnScreen();
+    QMargins frameInDevicePixels() const;
+    void fitToPainting();
     bool onAnyScreen() const;
     const TForm* otherShownForm() const;
 
@@ -86,5 +88,6 @@ private:
     bool placed_ = false;
     bool centring_ = false;
     QSize centringSize_;
+    QMargins centringFrame_;
     QEventLoop* modalLoop_ = nullptr;
 };

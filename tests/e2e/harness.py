@@ -325,6 +325,16 @@ class Desktop:
                              check=True, timeout=60).stdout
         subprocess.run(["convert", "xwd:-", path], input=xwd, check=True)
 
+    def pixels(self, window):
+        """What the screen shows of a window's client area: (width, height,
+        its RGB bytes row by row)."""
+        _, _, width, height = self.geometry(window)
+        xwd = subprocess.run(["xwd", "-id", str(window), "-silent"], env=self.env(),
+                             capture_output=True, check=True, timeout=60).stdout
+        rgb = subprocess.run(["convert", "xwd:-", "-crop", f"{width}x{height}+0+0", "-depth", "8",
+                              "rgb:-"], input=xwd, capture_output=True, check=True).stdout
+        return width, height, rgb
+
     def click(self, window, x, y, button=1, repeat=1):
         self.xdotool("mousemove", "--window", window, x, y)
         self.xdotool("click", "--repeat", repeat, button)
