@@ -164,15 +164,20 @@ void TForm::showEvent(QShowEvent* event)
     const qreal ratio = windowHandle()->devicePixelRatio();
     setBaseSize(baseSizeReaching(size(), ratio, paintedSize(size(), ratio)));
     // Centred on its first showing, and again when the monitor it was closed
-    // on has gone: when no monitor shows any of it.
-    if (screenCenter_ && !event->spontaneous() && (!placed_ || !onAnyScreen())) {
+    // on has gone: when no monitor shows any of it; otherwise where it was
+    // closed.
+    if (screenCenter_ && !event->spontaneous()) {
+        const bool centre = !placed_ || !onAnyScreen();
         placed_ = true;
-        centring_ = true;
-        // The size it shows with: while it moves to a monitor of another scale
-        // Qt can report its size in the other monitor's pixels.
-        centringSize_ = size();
-        centringFrame_ = frameInDevicePixels();
-        centreOnScreen();
+        placing_ = true;
+        reopenAt_ = centre ? QRect() : geometry();
+        if (centre) {
+            // The size it shows with: while it moves to a monitor of another
+            // scale Qt can report its size in the other monitor's pixels.
+            centringSize_ = size();
+            centringFrame_ = frameInDevicePixels();
+            centreOnScreen();
+        }
     }
     QWidget::showEvent(event);
     QTimer::singleShot(0, this, &TForm::fitToPainting);
@@ -180,11 +185,17 @@ void TForm::showEvent(QShowEvent* event)
 
 void TForm::paintEvent(QPaintEvent* event)
 {
-    // Mapped now: centred again once this paint is done, as a move to a
-    // monitor of another scale repaints the window.
-    if (centring_) {
-        centring_ = false;
-        QTimer::singleShot(0, this, &TForm::centreOnScreen);
+    // Mapped now: placed again once this paint is done, as a move to a
+    // monitor of another scale repaints the window, and a window manager can
+    // take the place asked before mapping for its frame's (i3 does).
+    if (placing_) {
+        placing_ = false;
+        QTimer::singleShot(0, this, [this] {
+            if (reopenAt_.isNull())
+                centreOnScreen();
+            else
+                setGeometry(reopenAt_);
+        });
     }
     QWidget::paintEvent(event);
 }

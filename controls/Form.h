@@ -86,7 +86,8 @@ private:
     bool unstretchPending_ = false;
     bool screenCenter_ = false;
     bool placed_ = false;
-    bool centring_ = false;
+    bool placing_ = false;
+    QRect reopenAt_;
     QSize centringSize_;
     QMargins centringFrame_;
     QEventLoop* modalLoop_ = nullptr;
