@@ -2,6 +2,7 @@
 
 #include "controls/Click.h"
 #include "desktop/DevicePixels.h"
+#include "desktop/OnScreen.h"
 #include "desktop/ScreenCentre.h"
 #include "desktop/WindowSystem.h"
 
@@ -17,6 +18,33 @@ TForm::TForm(QWidget* parent) : FontControl(parent)
 {
     applyWindowFlags();
     trackClicks(this);
+    // Back on screen when a monitor goes or shrinks; queued, as Qt moves its
+    // windows to the monitors left after telling.
+    connect(qApp, &QGuiApplication::screenRemoved, this, &TForm::keepOnScreenSoon);
+    connect(qApp, &QGuiApplication::screenAdded, this, &TForm::watchScreen);
+    for (QScreen* monitor : QGuiApplication::screens())
+        watchScreen(monitor);
+}
+
+void TForm::watchScreen(QScreen* monitor)
+{
+    connect(monitor, &QScreen::geometryChanged, this, &TForm::keepOnScreenSoon);
+}
+
+void TForm::keepOnScreenSoon()
+{
+    QTimer::singleShot(0, this, &TForm::keepOnScreen);
+}
+
+void TForm::keepOnScreen()
+{
+    if (!isVisible())
+        return;
+    QList<QRect> monitors;
+    for (const QScreen* monitor : QGuiApplication::screens())
+        monitors.append(monitor->geometry());
+    if (const std::optional<QPoint> place = placeBackOnScreen(frameGeometry(), monitors))
+        move(*place);
 }
 
 Qt::WindowFlags TForm::windowFlagsForStyle() const

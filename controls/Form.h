@@ -3,6 +3,7 @@
 #include "controls/Font.h"
 
 #include <QEventLoop>
+#include <QScreen>
 #include <QWidget>
 
 enum class TFormStyle { fsNormal, fsStayOnTop };
@@ -72,6 +73,9 @@ private:
     void bringToFront();
     bool stretchedToUndo() const;
     void undoStretch();
+    void watchScreen(QScreen* monitor);
+    void keepOnScreenSoon();
+    void keepOnScreen();
     void centreOnScreen();
     QMargins frameInDevicePixels() const;
     void fitToPainting();

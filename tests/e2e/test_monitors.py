@@ -105,6 +105,31 @@ class MonitorsTest(DesktopTest):
         x, y, width, height = self.desktop.outer_geometry(dialog)
         return (x, y) == centred(monitor, (width, height))
 
+    def test_panel_back_on_screen_when_its_monitor_goes(self):
+        for name, command, _ in WINDOW_MANAGERS:
+            if name not in ("openbox", "xfwm4"):
+                continue
+            with self.subTest(window_manager=name), \
+                    TwoMonitorWindowManagerDesktop(command) as desktop:
+                self.desktop = desktop
+                panel = desktop.start_panel()
+                # 24 of its columns on the first monitor, the rest on the second.
+                self.move_panel(panel, (1256, 400))
+                before = desktop.outer_geometry(panel.window)
+                desktop.set_second_monitor(False)
+                left, _, width, _ = MONITORS["DUMMY0"]
+                # The nearest place fully on the first monitor: at its right edge.
+                wait_for(lambda: desktop.outer_geometry(panel.window)
+                         == (left + width - before[2], *before[1:]),
+                         "the panel at the first monitor's right edge",
+                         seen=lambda: desktop.outer_geometry(panel.window))
+                back = desktop.outer_geometry(panel.window)
+                desktop.set_second_monitor(True)
+                # Once the panel has answered a click, it has seen the monitor come back.
+                self.close_dialog(self.open_dialog(panel, FREE_CORNERS[0]))
+                self.assertEqual(desktop.outer_geometry(panel.window), back)
+                self.assertEqual(panel.close(), 0)
+
     def test_dialog_left_on_a_removed_monitor_opens_centred_on_the_panels(self):
         panel = self.desktop.start_panel()
         self.desktop.frame_extents(panel.window)
