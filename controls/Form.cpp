@@ -219,6 +219,9 @@ void TForm::paintEvent(QPaintEvent* event)
     if (placing_) {
         placing_ = false;
         QTimer::singleShot(0, this, [this] {
+            // Closed meanwhile: it stays where it was closed.
+            if (!isVisible())
+                return;
             if (reopenAt_.isNull())
                 centreOnScreen();
             else
