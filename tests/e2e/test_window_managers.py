@@ -31,6 +31,15 @@ WINDOW_MANAGERS = [
 MAY_BE_MISSING = {}
 # Cases a window manager decides against the program's request, with what it does.
 OVERRIDDEN = {}
+# The actions each withholds from the panel and from the dialog, as it
+# announces them (_NET_WM_ALLOWED_ACTIONS): xfwm4 offers neither maximize nor,
+# on the dialog, minimize; KWin offers maximize on any window it may resize and
+# minimize on any dialog, whatever the program's hints say.
+MAXIMIZE = ("_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_MAXIMIZE_HORZ")
+WITHHELD = {
+    "xfwm4": (MAXIMIZE, MAXIMIZE + ("_NET_WM_ACTION_MINIMIZE",)),
+    "KWin": ((), MAXIMIZE),
+}
 # Tiling: no stay-on-top state, no stacking to compare.
 TILING = {"i3"}
 # Those that put a window on all desktops when asked (the others ignore it).
@@ -92,6 +101,12 @@ class WindowManagersTest(unittest.TestCase):
                 self.assertEqual(desktop.geometry(panel.window), (*PLACE, *SIZE))
         with self.subTest(name=name, case="dialog centred"):
             dialog = self.open_dialog(panel)
+            for window, withheld in zip((panel.window, dialog), WITHHELD.get(name, ())):
+                allowed = wait_for(lambda window=window: "=" in desktop.xprop(
+                    window, "_NET_WM_ALLOWED_ACTIONS") and desktop.xprop(
+                        window, "_NET_WM_ALLOWED_ACTIONS"), "the allowed actions")
+                for action in withheld:
+                    self.assertNotIn(action, allowed)
             if (name, "dialog centred") not in OVERRIDDEN:
                 wait_for(lambda: self.centred(dialog), "the dialog's frame centred",
                          seen=lambda: self.desktop.outer_geometry(dialog))
