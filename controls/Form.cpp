@@ -226,6 +226,8 @@ void TForm::paintEvent(QPaintEvent* event)
                 centreOnScreen();
             else
                 setGeometry(reopenAt_);
+            // Qt states its own size again with a new place.
+            fitToPainting();
         });
     }
     QWidget::paintEvent(event);

@@ -43,7 +43,8 @@ public:
     virtual QMargins frameBeforeShowing(QWindow* window) const = 0;
 
     // Where Qt paints fewer device pixels of the window than its native window
-    // has (see DevicePixels.h), asks for the native window painting covers.
+    // has (see DevicePixels.h), asks for the native window painting covers; a
+    // window of fixed size is fixed at that size.
     virtual void fitToPainting(QWindow* window) const = 0;
 
     // Ends the process at once with `status` where tearing Qt's platform down

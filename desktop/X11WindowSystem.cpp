@@ -112,15 +112,29 @@ void X11WindowSystem::fitToPainting(QWindow* window) const
     if (painted == made)
         return;
     // Only the window Qt made for this size: another size is on its way.
+    const xcb_window_t native = xcb::nativeWindow(window);
     const xcb::Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection_,
-                               xcb_get_geometry(connection_, xcb::nativeWindow(window)), nullptr),
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, native), nullptr),
         &std::free);
     if (!geometry || QSize(geometry->width, geometry->height) != made)
         return;
+    // A window of fixed size: its hints, as Qt set them, say the painted size instead.
+    std::vector<std::uint32_t> hints =
+        xcb::propertyValues(connection_, native, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    constexpr std::uint32_t MinimumSize = 1u << 4, MaximumSize = 1u << 5;
+    constexpr std::size_t Flags = 0, MinimumWidth = 5, MinimumHeight = 6, MaximumWidth = 7,
+                          MaximumHeight = 8, Fields = 18;
+    if (hints.size() >= Fields && (hints[Flags] & MinimumSize) && (hints[Flags] & MaximumSize) &&
+        QSize(int(hints[MinimumWidth]), int(hints[MinimumHeight])) == made &&
+        QSize(int(hints[MaximumWidth]), int(hints[MaximumHeight])) == made) {
+        hints[MinimumWidth] = hints[MaximumWidth] = std::uint32_t(painted.width());
+        hints[MinimumHeight] = hints[MaximumHeight] = std::uint32_t(painted.height());
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, native, XCB_ATOM_WM_NORMAL_HINTS,
+                            XCB_ATOM_WM_SIZE_HINTS, 32, std::uint32_t(hints.size()), hints.data());
+    }
     const std::array<std::uint32_t, 2> size = {std::uint32_t(painted.width()),
                                                std::uint32_t(painted.height())};
-    xcb_configure_window(connection_, xcb::nativeWindow(window),
-                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size.data());
+    xcb_configure_window(connection_, native, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         size.data());
     xcb_flush(connection_);
 }

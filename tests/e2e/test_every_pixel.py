@@ -1,7 +1,7 @@
-"""Every device pixel of the panel painted, at the scales desktops use: the
-panel's black reaches each edge of its client area, in front of a red window,
-from the start and after keep on top is switched on and off, under openbox and
-under KWin, which both keep to the size steps a window asks for. Memory the
+"""Every device pixel of the panel and the dialog painted, at the scales
+desktops use: their black reaches each edge of their client areas, in front of
+a red window, from the start and after keep on top is switched on and off,
+under openbox and under KWin, which both keep to the size steps a window asks for. Memory the
 program allocates starts filled with grey, so a pixel Qt never paints shows
 as grey, not as a black that happens to be there."""
 
@@ -90,7 +90,7 @@ class EveryPixelTest(unittest.TestCase):
         geometry = wait_for(lambda: desktop.geometry(panel.window)[:2] == PLACE
                             and desktop.geometry(panel.window), "the panel moved")
         self.assertIn(geometry[2:], device_sizes(scale))
-        self.assert_painted(panel, "at the start")
+        self.assert_painted(panel.window, "the panel at the start")
         for on_top, spot in zip((True, False), FREE_SPOTS):
             self.switch_stay_on_top(panel, spot, scale)
             wait_for(lambda: ("_NET_WM_STATE_ABOVE" in desktop.xprop(panel.window,
@@ -98,18 +98,18 @@ class EveryPixelTest(unittest.TestCase):
                      f"keep on top {on_top}")
             wait_for(lambda: desktop.geometry(panel.window) == geometry,
                      f"the panel at {geometry}", seen=lambda: desktop.geometry(panel.window))
-            self.assert_painted(panel, f"after keep on top {on_top}")
+            self.assert_painted(panel.window, f"the panel after keep on top {on_top}")
         self.assertEqual(panel.close(), 0)
 
-    def assert_painted(self, panel, moment):
+    def assert_painted(self, window, moment):
         # The panel's full repaint and its flush may still be on their way.
         found = {}
 
         def painted():
             found.clear()
-            found.update(unpainted_edge_pixels(*self.desktop.pixels(panel.window)))
+            found.update(unpainted_edge_pixels(*self.desktop.pixels(window)))
             return not found
-        wait_for(painted, f"every edge pixel black {moment}", timeout=5,
+        wait_for(painted, f"every edge pixel black: {moment}", timeout=5,
                  seen=lambda: f"{len(found)} others, the first {list(found.items())[:4]}"
                  f"{' (red: the window behind)' if RED in found.values() else ''}")
 
@@ -117,6 +117,7 @@ class EveryPixelTest(unittest.TestCase):
         desktop = self.desktop
         desktop.click(panel.window, *spot)
         dialog = desktop.wait_window(DIALOG)
+        self.assert_painted(dialog, "the dialog")
         for x, y in (CHECK_BOX_SPOT, OK_BUTTON_SPOT):
             desktop.click(dialog, round(x * scale), round(y * scale))
         wait_for(lambda: not desktop.windows(DIALOG), "the dialog to close")
