@@ -187,10 +187,10 @@ void TForm::showEvent(QShowEvent* event)
     // sizing border stays and the size snaps back.
     if (dialogFrame_ || WindowSystem::current().windowSizeMustBeFixed())
         setFixedSize(size());
-    // The window manager's size steps count from a base that reaches the size
-    // painting covers. The window's own ratio: the widget's is rounded.
-    const qreal ratio = windowHandle()->devicePixelRatio();
-    setBaseSize(baseSizeReaching(size(), ratio, paintedSize(size(), ratio)));
+    fitSizeSteps();
+    // On a monitor of another scale the steps and the painted size change.
+    connect(windowHandle(), &QWindow::screenChanged, this, &TForm::fitSizeSteps,
+            Qt::UniqueConnection);
     // Centred on its first showing, and again when the monitor it was closed
     // on has gone: when no monitor shows any of it; otherwise where it was
     // closed.
@@ -231,6 +231,14 @@ void TForm::paintEvent(QPaintEvent* event)
         });
     }
     QWidget::paintEvent(event);
+}
+
+void TForm::fitSizeSteps()
+{
+    // The window manager's size steps count from a base that reaches the size
+    // painting covers. The window's own ratio: the widget's is rounded.
+    const qreal ratio = windowHandle()->devicePixelRatio();
+    setBaseSize(baseSizeReaching(size(), ratio, paintedSize(size(), ratio)));
 }
 
 void TForm::fitToPainting()

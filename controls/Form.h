@@ -78,6 +78,7 @@ private:
     void keepOnScreen();
     void centreOnScreen();
     QMargins frameInDevicePixels() const;
+    void fitSizeSteps();
     void fitToPainting();
     bool onAnyScreen() const;
     const TForm* otherShownForm() const;
