@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 #include "controls/Application.h"
 #include "desktop/Platform.h"
-#include "desktop/ProcessEnd.h"
 #include "desktop/SessionRestore.h"
 #include "desktop/TerminationSignals.h"
+#include "desktop/WindowSystem.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
 
@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
         Application->CreateForm(Form1);
         Application->CreateForm<TForm2>(Form2);
         Application->Run();
-        endAtOnceWhereTeardownHangs(0);
+        WindowSystem::current().endAtOnceWhereTeardownHangs(0);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orbiphon: %s\n", error.what());
         return 1;

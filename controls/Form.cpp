@@ -1,10 +1,10 @@
 #include "controls/Form.h"
 
 #include "controls/Click.h"
+#include "desktop/DevicePixels.h"
+#include "desktop/OnScreen.h"
 #include "desktop/ScreenCentre.h"
-#include "desktop/WindowManager.h"
-#include "desktop/WindowRecreation.h"
-#include "desktop/WindowStretch.h"
+#include "desktop/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +18,33 @@ TForm::TForm(QWidget* parent) : FontControl(parent)
 {
     applyWindowFlags();
     trackClicks(this);
+    // Back on screen when a monitor goes or shrinks; queued, as Qt moves its
+    // windows to the monitors left after telling.
+    connect(qApp, &QGuiApplication::screenRemoved, this, &TForm::keepOnScreenSoon);
+    connect(qApp, &QGuiApplication::screenAdded, this, &TForm::watchScreen);
+    for (QScreen* monitor : QGuiApplication::screens())
+        watchScreen(monitor);
+}
+
+void TForm::watchScreen(QScreen* monitor)
+{
+    connect(monitor, &QScreen::geometryChanged, this, &TForm::keepOnScreenSoon);
+}
+
+void TForm::keepOnScreenSoon()
+{
+    QTimer::singleShot(0, this, &TForm::keepOnScreen);
+}
+
+void TForm::keepOnScreen()
+{
+    if (!isVisible())
+        return;
+    QList<QRect> monitors;
+    for (const QScreen* monitor : QGuiApplication::screens())
+        monitors.append(monitor->geometry());
+    if (const std::optional<QPoint> place = placeBackOnScreen(frameGeometry(), monitors))
+        move(*place);
 }
 
 Qt::WindowFlags TForm::windowFlagsForStyle() const
@@ -29,7 +56,7 @@ Qt::WindowFlags TForm::windowFlagsForStyle() const
     flags.setFlag(Qt::WindowMaximizeButtonHint, maximizeBox_);
     // No hint where it would do nothing: the style is kept all the same.
     flags.setFlag(Qt::WindowStaysOnTopHint,
-                  formStyle_ == TFormStyle::fsStayOnTop && windowSystemKeepsAbove());
+                  formStyle_ == TFormStyle::fsStayOnTop && WindowSystem::current().keepsAbove());
     return flags;
 }
 
@@ -44,26 +71,15 @@ void TForm::SetFormStyle(TFormStyle style)
         return;
     formStyle_ = style;
     // Where the window system cannot keep it above, nothing changes on screen.
-    if (windowFlagsForStyle() == windowFlags())
+    const Qt::WindowFlags flags = windowFlagsForStyle();
+    if (flags == windowFlags())
         return;
-    const bool showing = isVisible();
-    // The client area's place, which Qt maps back to device pixels as it was
-    // read; the frame's place comes back rounded twice at a fractional scale,
-    // and Qt sends it again with any later resize.
-    const QRect place = geometry();
-    const NativeWindowState nativeState =
-        showing ? nativeWindowState(windowHandle()) : NativeWindowState{};
-    // Qt hides the window and discards its native window when the flags change.
-    applyWindowFlags();
-    if (showing) {
-        setGeometry(place);
-        show();
-        carryOverNativeWindowState(windowHandle(), nativeState, style == TFormStyle::fsStayOnTop);
-    }
-    // The new native window is not given the icon name: named anew.
-    const QString iconText = windowIconText();
-    setWindowIconText({});
-    setWindowIconText(iconText);
+    // QWidget::setWindowFlags would replace the native window, and the window
+    // manager would place and state the new one anew. The living window is
+    // told instead: on X11 Qt asks the window manager to change its states.
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
 }
 
 void TForm::setColor(const QColor& color)
@@ -99,8 +115,8 @@ void TForm::ShowModal()
     setWindowModality(Qt::ApplicationModal);
     // Transient for the window it is opened from, the active one, else the
     // form showing beside it, so that the window manager keeps it in front of
-    // that one, also of one that stays on top. That window's native window
-    // changes with its style, so this is set anew for each showing.
+    // that one, also of one that stays on top; set anew for each showing, as
+    // the active window can differ.
     QWidget* active = QApplication::activeWindow();
     const QWidget* owner = active ? active : otherShownForm();
     create();
@@ -118,17 +134,32 @@ void TForm::bringToFront()
     activateWindow();
 }
 
-void TForm::centreOnScreen(const QMargins& frame, qreal frameRatio)
+void TForm::centreOnScreen()
 {
     // On the monitor of the form it is opened from, which holds that form's
     // centre; the form's own screen is the first monitor until it is placed.
     const TForm* owner = otherShownForm();
     const QScreen* monitor = owner ? owner->screen() : screen();
-    const QMargins frameOnMonitor = marginsAtRatio(frame, frameRatio, monitor->devicePixelRatio());
+    const QMargins frame = marginsAtRatio(centringFrame_, 1, monitor->devicePixelRatio());
     // Placed by its client area: before the window is mapped Qt cannot tell a
     // frame position from a client one.
-    setGeometry(QRect(centredClientPosition(centringSize_, frameOnMonitor, monitor->geometry()),
-                      centringSize_));
+    setGeometry(
+        QRect(centredClientPosition(centringSize_, frame, monitor->geometry()), centringSize_));
+}
+
+QMargins TForm::frameInDevicePixels() const
+{
+    // Asked of the window manager before the window is mapped; where it cannot
+    // tell, the frame of a form already showing, drawn by the same window
+    // manager, stands in for it.
+    QWindow* window = windowHandle();
+    const QMargins asked = WindowSystem::current().frameBeforeShowing(window);
+    if (!asked.isNull())
+        return asked;
+    const TForm* other = otherShownForm();
+    return other
+               ? marginsAtRatio(other->windowHandle()->frameMargins(), other->devicePixelRatio(), 1)
+               : QMargins();
 }
 
 bool TForm::onAnyScreen() const
@@ -154,37 +185,66 @@ void TForm::showEvent(QShowEvent* event)
     // window manager floats a window of fixed size instead of laying it out,
     // and a Wayland compositor resizes it at will otherwise; elsewhere the
     // sizing border stays and the size snaps back.
-    if (dialogFrame_ || windowSizeMustBeFixed())
+    if (dialogFrame_ || WindowSystem::current().windowSizeMustBeFixed())
         setFixedSize(size());
+    fitSizeSteps();
+    // On a monitor of another scale the steps and the painted size change.
+    connect(windowHandle(), &QWindow::screenChanged, this, &TForm::fitSizeSteps,
+            Qt::UniqueConnection);
     // Centred on its first showing, and again when the monitor it was closed
-    // on has gone: when no monitor shows any of it.
-    if (screenCenter_ && !event->spontaneous() && (!placed_ || !onAnyScreen())) {
+    // on has gone: when no monitor shows any of it; otherwise where it was
+    // closed.
+    if (screenCenter_ && !event->spontaneous()) {
+        const bool centre = !placed_ || !onAnyScreen();
         placed_ = true;
-        centring_ = true;
-        // The size it shows with: while it moves to a monitor of another scale
-        // Qt can report its size in the other monitor's pixels.
-        centringSize_ = size();
-        // The frame is not known before the window is mapped; that of a form
-        // already showing, drawn by the same window manager, stands in for it
-        // until then.
-        const TForm* other = otherShownForm();
-        centreOnScreen(other ? frameMargins(other) : QMargins(),
-                       other ? other->devicePixelRatio() : 1);
+        placing_ = true;
+        reopenAt_ = centre ? QRect() : geometry();
+        if (centre) {
+            // The size it shows with: while it moves to a monitor of another
+            // scale Qt can report its size in the other monitor's pixels.
+            centringSize_ = size();
+            centringFrame_ = frameInDevicePixels();
+            centreOnScreen();
+        }
     }
     QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &TForm::fitToPainting);
 }
 
 void TForm::paintEvent(QPaintEvent* event)
 {
-    // Mapped now, and framed: centred again by its own frame, once this paint
-    // is done, as a move to a monitor of another scale repaints the window.
-    if (centring_) {
-        centring_ = false;
+    // Mapped now: placed again once this paint is done, as a move to a
+    // monitor of another scale repaints the window, and a window manager can
+    // take the place asked before mapping for its frame's (i3 does).
+    if (placing_) {
+        placing_ = false;
         QTimer::singleShot(0, this, [this] {
-            centreOnScreen(windowHandle()->frameMargins(), windowHandle()->devicePixelRatio());
+            // Closed meanwhile: it stays where it was closed.
+            if (!isVisible())
+                return;
+            if (reopenAt_.isNull())
+                centreOnScreen();
+            else
+                setGeometry(reopenAt_);
+            // Qt states its own size again with a new place.
+            fitToPainting();
         });
     }
     QWidget::paintEvent(event);
+}
+
+void TForm::fitSizeSteps()
+{
+    // The window manager's size steps count from a base that reaches the size
+    // painting covers. The window's own ratio: the widget's is rounded.
+    const qreal ratio = windowHandle()->devicePixelRatio();
+    setBaseSize(baseSizeReaching(size(), ratio, paintedSize(size(), ratio)));
+}
+
+void TForm::fitToPainting()
+{
+    if (testAttribute(Qt::WA_WState_Created))
+        WindowSystem::current().fitToPainting(windowHandle());
 }
 
 void TForm::hideEvent(QHideEvent* event)
@@ -224,10 +284,12 @@ void TForm::resizeEvent(QResizeEvent* event)
     resizePending_ = true;
     QTimer::singleShot(0, this, [this] {
         resizePending_ = false;
-        if (stretchedToUndo())
+        if (stretchedToUndo()) {
             undoStretch();
-        else
-            emit Resize();
+            return;
+        }
+        emit Resize();
+        fitToPainting();
     });
 }
 
@@ -239,7 +301,8 @@ void TForm::changeEvent(QEvent* event)
         setWindowIconText(windowTitle());
     // A Wayland compositor states a window of fixed size stretched without
     // resizing it; on X11 the stretched size comes, and is undone then.
-    if (event->type() == QEvent::WindowStateChange && onWayland() && stretchedToUndo())
+    if (event->type() == QEvent::WindowStateChange &&
+        WindowSystem::current().statesStretchWithoutResize() && stretchedToUndo())
         undoStretch();
     // A window manager may let the user minimize a modal form on its own; a
     // click on the window it blocks, or that window's activation, brings it back.
@@ -257,7 +320,7 @@ void TForm::undoStretch()
     unstretchPending_ = true;
     QTimer::singleShot(0, this, [this] {
         unstretchPending_ = false;
-        unstretchWindow(windowHandle());
+        WindowSystem::current().unstretch(windowHandle());
     });
 }
 
@@ -266,7 +329,8 @@ bool TForm::stretchedToUndo() const
     // Some window managers maximize on a title double click even without a
     // maximize box, and any may stretch a window on one axis or over the
     // whole screen when asked.
-    return !maximizeBox_ && testAttribute(Qt::WA_WState_Created) && windowStretched(windowHandle());
+    return !maximizeBox_ && testAttribute(Qt::WA_WState_Created) &&
+           WindowSystem::current().stretched(windowHandle());
 }
 
 void TForm::closeEvent(QCloseEvent* event)

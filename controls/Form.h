@@ -3,6 +3,7 @@
 #include "controls/Font.h"
 
 #include <QEventLoop>
+#include <QScreen>
 #include <QWidget>
 
 enum class TFormStyle { fsNormal, fsStayOnTop };
@@ -24,8 +25,8 @@ public:
     explicit TForm(QWidget* parent = nullptr);
 
     TFormStyle FormStyle() const { return formStyle_; }
-    // Re-creates the native window when the style changes; position, size and
-    // contents stay.
+    // Changes the style of the living window: its native window, place, size,
+    // contents and the states the window manager gave it stay.
     void SetFormStyle(TFormStyle style);
 
     // Shows the form and dispatches messages until it is hidden again; other
@@ -72,7 +73,13 @@ private:
     void bringToFront();
     bool stretchedToUndo() const;
     void undoStretch();
-    void centreOnScreen(const QMargins& frame, qreal frameRatio);
+    void watchScreen(QScreen* monitor);
+    void keepOnScreenSoon();
+    void keepOnScreen();
+    void centreOnScreen();
+    QMargins frameInDevicePixels() const;
+    void fitSizeSteps();
+    void fitToPainting();
     bool onAnyScreen() const;
     const TForm* otherShownForm() const;
 
@@ -84,7 +91,9 @@ private:
     bool unstretchPending_ = false;
     bool screenCenter_ = false;
     bool placed_ = false;
-    bool centring_ = false;
+    bool placing_ = false;
+    QRect reopenAt_;
     QSize centringSize_;
+    QMargins centringFrame_;
     QEventLoop* modalLoop_ = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "desktop/SessionRestore.h"
 
+#include "system/ModuleFileName.h"
+
+#include <QFile>
 #include <QGuiApplication>
 #include <QSessionManager>
 
@@ -10,7 +13,7 @@ void joinSessionSaves(bool restart)
                          // Qt's command names the program as it was started.
                          QStringList command = manager.restartCommand();
                          if (!command.isEmpty())
-                             command.first() = QCoreApplication::applicationFilePath();
+                             command.first() = QFile::decodeName(GetModuleFileName());
                          manager.setRestartCommand(command);
                          if (!restart)
                              manager.setRestartHint(QSessionManager::RestartNever);

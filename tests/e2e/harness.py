@@ -302,6 +302,24 @@ class Desktop:
         return tuple(int(fields[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y",
                                                   "Width", "Height"))
 
+    def outer_geometry(self, window):
+        """(x, y, width, height) of what the window manager shows of the window
+        with its frame: the window's ancestor just below the root window,
+        border included. Not every window manager reports its frame in the
+        frame extents (i3 does not)."""
+        while True:
+            info = self.run(["xwininfo", "-tree", "-id", str(window)]).stdout
+            ids = dict(re.findall(r"^\s*(Root|Parent) window id: (0x[0-9a-f]+)", info, flags=re.M))
+            if ids["Parent"] == ids["Root"]:
+                break
+            window = int(ids["Parent"], 16)
+        info = self.run(["xwininfo", "-id", str(window)]).stdout
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        border = int(fields["Border width"])
+        x, y, width, height = (int(fields[key]) for key in (
+            "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        return (x - border, y - border, width + 2 * border, height + 2 * border)
+
     def frame_extents(self, window):
         """(left, right, top, bottom) of the window's frame, once the window
         manager has framed it."""
@@ -328,6 +346,16 @@ class Desktop:
         xwd = subprocess.run(["xwd", "-root", "-silent"], env=self.env(), capture_output=True,
                              check=True, timeout=60).stdout
         subprocess.run(["convert", "xwd:-", path], input=xwd, check=True)
+
+    def pixels(self, window):
+        """What the screen shows of a window's client area: (width, height,
+        its RGB bytes row by row)."""
+        _, _, width, height = self.geometry(window)
+        xwd = subprocess.run(["xwd", "-id", str(window), "-silent"], env=self.env(),
+                             capture_output=True, check=True, timeout=60).stdout
+        rgb = subprocess.run(["convert", "xwd:-", "-crop", f"{width}x{height}+0+0", "-depth", "8",
+                              "rgb:-"], input=xwd, capture_output=True, check=True).stdout
+        return width, height, rgb
 
     def click(self, window, x, y, button=1, repeat=1):
         self.xdotool("mousemove", "--window", window, x, y)

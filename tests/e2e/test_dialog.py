@@ -50,8 +50,7 @@ class DialogTest(DesktopTest):
         panel = self.desktop.wait_window("Orbiphon")
         wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.xprop(panel, "_NET_WM_STATE"),
                  "the panel to stay on top")
-        wait_for(lambda: '"Orbiphon"' in self.desktop.xprop(panel, "_NET_WM_ICON_NAME"),
-                 "the new native window to keep the name under the icon")
+        self.assertIn('"Orbiphon"', self.desktop.xprop(panel, "_NET_WM_ICON_NAME"))
 
     def test_reopens_where_it_was_left(self):
         dialog = self.open_dialog()

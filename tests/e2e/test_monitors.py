@@ -1,10 +1,12 @@
 """The dialog on two monitors side by side, under Xorg's dummy driver and
-openbox: its first showing is centred on the panel's monitor by its frame."""
+openbox: its first showing is centred on the panel's monitor by its frame, under
+the other window managers too."""
 
 import os
 import unittest
 
 from harness import DIALOG, MONITORS, DesktopTest, TwoMonitorDesktop, wait_for
+from test_window_managers import WINDOW_MANAGERS, WindowManagerDesktop
 
 # Two corners of the panel's free surface: a click on one right after one on
 # the other makes no double click.
@@ -19,6 +21,10 @@ def centred(monitor, outer):
 
 def near(place, wanted, step):
     return all(abs(a - b) < step for a, b in zip(place, wanted))
+
+
+class TwoMonitorWindowManagerDesktop(WindowManagerDesktop, TwoMonitorDesktop):
+    pass
 
 
 @unittest.skipUnless(os.geteuid() == 0, "Xorg's dummy screen runs as root")
@@ -76,6 +82,52 @@ class MonitorsTest(DesktopTest):
                 dialog = self.open_dialog(panel, FREE_CORNERS[1])
                 wait_for(lambda: self.frame_at(dialog) == first, "the dialog where it was closed")
                 self.close_dialog(dialog)
+                self.assertEqual(panel.close(), 0)
+
+    def test_first_showing_centred_under_each_window_manager(self):
+        for name, command, _ in WINDOW_MANAGERS:
+            with TwoMonitorWindowManagerDesktop(command) as desktop:
+                self.desktop = desktop
+                for place, monitor in (((1700, 400), "DUMMY1"), ((100, 600), "DUMMY0")):
+                    with self.subTest(window_manager=name, monitor=monitor):
+                        panel = desktop.start_panel()
+                        self.move_panel(panel, place)
+                        dialog = self.open_dialog(panel, FREE_CORNERS[0])
+                        wait_for(lambda: self.outer_centred(dialog, monitor),
+                                 f"the dialog's frame centred on {monitor}",
+                                 seen=lambda: desktop.outer_geometry(dialog))
+                        desktop.run(["wmctrl", "-i", "-c", str(dialog)])
+                        wait_for(lambda: not desktop.windows(DIALOG), "the dialog to close")
+                        desktop.run(["wmctrl", "-i", "-c", str(panel.window)])
+                        self.assertEqual(panel.process.wait(timeout=30), 0)
+
+    def outer_centred(self, dialog, monitor):
+        x, y, width, height = self.desktop.outer_geometry(dialog)
+        return (x, y) == centred(monitor, (width, height))
+
+    def test_panel_back_on_screen_when_its_monitor_goes(self):
+        for name, command, _ in WINDOW_MANAGERS:
+            if name not in ("openbox", "xfwm4"):
+                continue
+            with self.subTest(window_manager=name), \
+                    TwoMonitorWindowManagerDesktop(command) as desktop:
+                self.desktop = desktop
+                panel = desktop.start_panel()
+                # 24 of its columns on the first monitor, the rest on the second.
+                self.move_panel(panel, (1256, 400))
+                before = desktop.outer_geometry(panel.window)
+                desktop.set_second_monitor(False)
+                left, _, width, _ = MONITORS["DUMMY0"]
+                # The nearest place fully on the first monitor: at its right edge.
+                wait_for(lambda: desktop.outer_geometry(panel.window)
+                         == (left + width - before[2], *before[1:]),
+                         "the panel at the first monitor's right edge",
+                         seen=lambda: desktop.outer_geometry(panel.window))
+                back = desktop.outer_geometry(panel.window)
+                desktop.set_second_monitor(True)
+                # Once the panel has answered a click, it has seen the monitor come back.
+                self.close_dialog(self.open_dialog(panel, FREE_CORNERS[0]))
+                self.assertEqual(desktop.outer_geometry(panel.window), back)
                 self.assertEqual(panel.close(), 0)
 
     def test_dialog_left_on_a_removed_monitor_opens_centred_on_the_panels(self):

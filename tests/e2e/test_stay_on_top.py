@@ -13,7 +13,7 @@ PLACE = (301, 203)
 # the other makes no double click.
 FREE_CORNERS = ((3, 3), (150, 3))
 # (row, scale, states the user gives the panel through the window manager)
-RECREATIONS = [
+SWITCHES = [
     ("below others", "1", "skip_taskbar,below"),
     ("scale 1.75", "1.75", "skip_taskbar,skip_pager"),
 ]
@@ -106,18 +106,15 @@ class StayOnTopTest(DesktopTest):
         self.desktop.run(["wmctrl", *args])
 
     def toggle_stay_on_top(self, panel, corner):
-        """Checks or clears the dialog's box and confirms; returns the panel's
-        new native window."""
+        """Checks or clears the dialog's box and confirms."""
         self.desktop.click(panel.window, *corner)
         dialog = self.desktop.wait_window(DIALOG)
         self.desktop.xdotool("windowactivate", "--sync", dialog)
         self.desktop.xdotool("key", "alt+v", "Return")
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
-        return wait_for(lambda: [window for window in self.desktop.windows("Orbiphon")
-                                 if window != panel.window], "the panel's new window")[0]
 
     def test_toggling_keeps_the_place_and_the_window_managers_states(self):
-        for row, scale, states in RECREATIONS:
+        for row, scale, states in SWITCHES:
             with self.subTest(row):
                 panel = self.desktop.start_panel(QT_SCALE_FACTOR=scale)
                 self.desktop.frame_extents(panel.window)
@@ -136,7 +133,9 @@ class StayOnTopTest(DesktopTest):
                 on_desktop = wait_for(lambda: self.on_second_desktop(panel.window),
                                       "the panel on the second desktop")
                 for on_top, corner in zip((True, False, True, False), itertools.cycle(FREE_CORNERS)):
-                    panel.window = self.toggle_stay_on_top(panel, corner)
+                    self.toggle_stay_on_top(panel, corner)
+                    # The same window, switched in place.
+                    self.assertEqual(self.desktop.windows("Orbiphon"), [panel.window])
                     wait_for(lambda: self.desktop.geometry(panel.window) == (*PLACE, *size),
                              f"the panel at {PLACE}, {size}",
                              seen=lambda: (panel.window, self.desktop.geometry(panel.window),

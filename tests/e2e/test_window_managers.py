@@ -13,6 +13,9 @@ PLACE = (300, 200)
 SIZE = (156, 143)
 SCREEN = (1024, 768)
 FREE_CORNERS = ((3, 3), (150, 3))
+# Scales, besides 1, at which keep on top is switched with the panel staying
+# to the pixel where it is.
+SCALES = ("1.25", "1.75")
 STRETCHING_STATES = ("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
                      "_NET_WM_STATE_FULLSCREEN")
 # (name, command, a harmless state it grants).
@@ -27,11 +30,15 @@ WINDOW_MANAGERS = [
 # that does not start fails the suite. Every one is packaged on both releases.
 MAY_BE_MISSING = {}
 # Cases a window manager decides against the program's request, with what it does.
-OVERRIDDEN = {
-    ("KWin", "dialog centred"): "places a new dialog by its own policy, its corner at the "
-                                "screen's centre, whatever position the program asks for",
-    ("i3", "dialog centred"): "centres a floating dialog itself, by a title bar it does not "
-                              "report in the frame extents",
+OVERRIDDEN = {}
+# The actions each withholds from the panel and from the dialog, as it
+# announces them (_NET_WM_ALLOWED_ACTIONS): xfwm4 offers neither maximize nor,
+# on the dialog, minimize; KWin offers maximize on any window it may resize and
+# minimize on any dialog, whatever the program's hints say.
+MAXIMIZE = ("_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_MAXIMIZE_HORZ")
+WITHHELD = {
+    "xfwm4": (MAXIMIZE, MAXIMIZE + ("_NET_WM_ACTION_MINIMIZE",)),
+    "KWin": ((), MAXIMIZE),
 }
 # Tiling: no stay-on-top state, no stacking to compare.
 TILING = {"i3"}
@@ -68,6 +75,9 @@ class WindowManagersTest(unittest.TestCase):
                 with WindowManagerDesktop(command) as desktop:
                     self.desktop = desktop
                     self.run_cases(name, marker)
+                    for scale in SCALES:
+                        with self.subTest(name=name, case=f"keep on top at scale {scale}"):
+                            self.switch_in_place(name, float(scale), QT_SCALE_FACTOR=scale)
 
     def run_cases(self, name, marker):
         desktop = self.desktop
@@ -91,9 +101,15 @@ class WindowManagersTest(unittest.TestCase):
                 self.assertEqual(desktop.geometry(panel.window), (*PLACE, *SIZE))
         with self.subTest(name=name, case="dialog centred"):
             dialog = self.open_dialog(panel)
+            for window, withheld in zip((panel.window, dialog), WITHHELD.get(name, ())):
+                allowed = wait_for(lambda window=window: "=" in desktop.xprop(
+                    window, "_NET_WM_ALLOWED_ACTIONS") and desktop.xprop(
+                        window, "_NET_WM_ALLOWED_ACTIONS"), "the allowed actions")
+                for action in withheld:
+                    self.assertNotIn(action, allowed)
             if (name, "dialog centred") not in OVERRIDDEN:
-                wait_for(lambda: self.frame_place(dialog) == self.centred(dialog),
-                         "the dialog's frame centred")
+                wait_for(lambda: self.centred(dialog), "the dialog's frame centred",
+                         seen=lambda: self.desktop.outer_geometry(dialog))
             self.close_dialog(dialog)
         if name in ALL_DESKTOPS:
             desktop.run(["wmctrl", "-i", "-r", str(panel.window), "-b", "add,sticky"])
@@ -101,7 +117,9 @@ class WindowManagersTest(unittest.TestCase):
                      "the panel on all desktops")
         for on_top in (True, False):
             with self.subTest(name=name, case=f"keep on top {on_top}"):
-                panel.window = self.toggle_stay_on_top(panel)
+                self.toggle_stay_on_top(panel)
+                # The same window, switched in place.
+                self.assertEqual(desktop.windows("Orbiphon"), [panel.window])
                 wait_for(lambda: desktop.geometry(panel.window) == (*PLACE, *SIZE),
                          "the panel where it was")
                 if name in ALL_DESKTOPS:
@@ -119,6 +137,27 @@ class WindowManagersTest(unittest.TestCase):
             desktop.run(["wmctrl", "-i", "-c", str(panel.window)])
             self.assertEqual(panel.process.wait(timeout=30), 0)
 
+    def switch_in_place(self, name, scale, **env):
+        """Keep on top switched on and off at `scale` (the last case left it
+        off): the same window, at its place and size to the pixel."""
+        desktop = self.desktop
+        panel = desktop.start_panel(**env)
+        try:
+            self.move(panel, PLACE)
+            geometry = desktop.geometry(panel.window)
+            for on_top in (True, False):
+                self.toggle_stay_on_top(panel, scale)
+                wait_for(lambda: ("_NET_WM_STATE_ABOVE" in desktop.xprop(
+                    panel.window, "_NET_WM_STATE")) == on_top or name in TILING,
+                         f"keep on top {on_top}")
+                wait_for(lambda: desktop.geometry(panel.window) == geometry,
+                         f"the panel at {geometry}", seen=lambda: desktop.geometry(panel.window))
+                self.assertEqual(desktop.windows("Orbiphon"), [panel.window])
+        finally:
+            if panel.process.poll() is None:
+                panel.process.kill()
+                panel.process.wait()
+
     def move(self, panel, place):
         self.desktop.xdotool("windowmove", "--sync", panel.window, *place)
         wait_for(lambda: self.desktop.geometry(panel.window)[:2] == place, "the panel moved")
@@ -131,30 +170,18 @@ class WindowManagersTest(unittest.TestCase):
         self.desktop.run(["wmctrl", "-i", "-c", str(dialog)])
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
 
-    def toggle_stay_on_top(self, panel):
+    def toggle_stay_on_top(self, panel, scale=1):
         dialog = self.open_dialog(panel)
         # Clicked, not typed: i3 gives keyboard focus to the window under the pointer.
-        self.desktop.click(dialog, *CHECK_BOX_SPOT)
-        self.desktop.click(dialog, *OK_BUTTON_SPOT)
+        for x, y in (CHECK_BOX_SPOT, OK_BUTTON_SPOT):
+            self.desktop.click(dialog, round(x * scale), round(y * scale))
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
-        return wait_for(lambda: [window for window in self.desktop.windows("Orbiphon")
-                                 if window != panel.window], "the panel's new window")[0]
-
-    def frame(self, window):
-        text = self.desktop.xprop(window, "_NET_FRAME_EXTENTS")
-        return tuple(int(value) for value in text.split("=")[1].split(",")) if "=" in text \
-            else (0, 0, 0, 0)
-
-    def frame_place(self, window):
-        left, _, top, _ = self.frame(window)
-        x, y, _, _ = self.desktop.geometry(window)
-        return (x - left, y - top)
 
     def centred(self, window):
-        left, right, top, bottom = self.frame(window)
-        _, _, width, height = self.desktop.geometry(window)
-        outer = (width + left + right, height + top + bottom)
-        return tuple(max(0, (screen - size) // 2) for screen, size in zip(SCREEN, outer))
+        """Whether the window's frame is centred on the screen."""
+        x, y, width, height = self.desktop.outer_geometry(window)
+        return (x, y) == tuple(max(0, (screen - size) // 2)
+                               for screen, size in zip(SCREEN, (width, height)))
 
 
 if __name__ == "__main__":

@@ -128,11 +128,9 @@ class XWaylandSuite(DesktopTest):
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
         self.assertIn("StayOnTop=1", pathlib.Path(self.settings).read_text())
 
-        # The panel's window is made anew with the new style.
-        panel.window = wait_for(lambda: next(
-            (window for window in self.desktop.windows("Orbiphon")
-             if "_NET_WM_STATE_ABOVE" in self.desktop.xprop(window, "_NET_WM_STATE")), None),
-            "the panel to stay on top")
+        # The same window, switched in place.
+        wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.desktop.xprop(panel.window, "_NET_WM_STATE"),
+                 "the panel to stay on top")
         self.activate(xterm)
         self.assert_panel_in_front(panel, xterm)
         self.assertEqual(self.desktop.close(panel), 0)
