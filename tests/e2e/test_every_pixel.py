@@ -99,7 +99,10 @@ class EveryPixelTest(unittest.TestCase):
             wait_for(lambda: desktop.geometry(panel.window) == geometry,
                      f"the panel at {geometry}", seen=lambda: desktop.geometry(panel.window))
             self.assert_painted(panel.window, f"the panel after keep on top {on_top}")
-        self.assertEqual(panel.close(), 0)
+        # Through the EWMH close request: KWin 6 leaves Alt+F4 to a shortcut
+        # daemon that this desktop does not run.
+        desktop.run(["wmctrl", "-i", "-c", str(panel.window)])
+        self.assertEqual(panel.process.wait(timeout=30), 0)
 
     def assert_painted(self, window, moment):
         # The panel's full repaint and its flush may still be on their way.
