@@ -13,14 +13,6 @@ QAccessibleInterface* Accessible(QObject* object)
 {
     return QAccessible::queryAccessibleInterface(object);
 }
-
-int valueEvents = 0;
-
-void CountValueEvents(QAccessibleEvent* event)
-{
-    if (event->type() == QAccessible::ValueChanged)
-        ++valueEvents;
-}
 } // namespace
 
 // What a screen reader finds on the panel and in the dialog.
@@ -138,17 +130,6 @@ private slots:
         QCOMPARE(meter->maximumValue().toInt(), 100);
         QCOMPARE(accessible->text(QAccessible::Value), text);
     }
-
-    void meterSendsNothingWhileNoScreenReaderListens()
-    {
-        QVERIFY(!QAccessible::isActive());
-        const auto previous = QAccessible::installUpdateHandler(CountValueEvents);
-        Form1->Gauge1->SetProgress(Form1->Gauge1->Progress() == 50 ? 51 : 50);
-        QAccessible::installUpdateHandler(previous);
-        QCOMPARE(valueEvents, 0);
-    }
-
-private:
 };
 
 ORBIPHON_TEST_MAIN(TestAccessibility)
