@@ -27,7 +27,8 @@ bool replaceAtomically(const QString& path, const QByteArray& contents)
     // QSaveFile misses errors that only show when its buffer is flushed, and
     // ignores those of the sync; some file systems report a full disk there.
     // Dropping the temporary file without commit leaves the old one in place.
-    if (file.write(contents) != contents.size() || !file.flush() || fsync(file.handle()) != 0)
+    if (writeContents(file, contents) != contents.size() || !file.flush() ||
+        fsync(file.handle()) != 0)
         return false;
     return file.commit();
 }
@@ -46,7 +47,7 @@ bool writeInPlace(const QString& path, const QByteArray& contents)
         file.resize(size);
         return false;
     }
-    return file.write(contents) == contents.size() && file.flush() &&
+    return writeContents(file, contents) == contents.size() && file.flush() &&
            file.resize(contents.size()) && fsync(file.handle()) == 0;
 }
 

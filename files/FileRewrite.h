@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 // Gives the file the contents, or makes it, as careful editors do. A symbolic
@@ -11,3 +12,12 @@
 // reserved first, and without room it stays as it was, but a crash in the
 // middle of that write can leave it partly written. False when not written.
 bool rewriteFile(const QString& path, const QByteArray& contents);
+
+inline qint64 writeWhole(QFileDevice& file, const QByteArray& contents)
+{
+    return file.write(contents);
+}
+
+// How rewriteFile puts the contents into the file it writes; tests put in one
+// that stops half-way, to see what a reader finds meanwhile.
+inline qint64 (*writeContents)(QFileDevice& file, const QByteArray& contents) = writeWhole;
