@@ -44,10 +44,7 @@ private slots:
         Application->CreateForm(Form1);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    }
-
-    void firstTickShowsTimeAndMeter()
-    {
+        // The first tick, seen only before any other step.
         LET_QTRY_NARROW(
             QTRY_COMPARE_WITH_TIMEOUT(Form1->Label1->text(), QStringLiteral("07:05:09"), 10000));
         QCOMPARE(Form1->Gauge1->Progress(), 63);
