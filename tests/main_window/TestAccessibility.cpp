@@ -3,10 +3,11 @@
 #include "support/MemInfoFixture.h"
 #include "support/PinnedClock.h"
 #include "support/TestMain.h"
-#include "system/TimeFormat.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+
+Q_DECLARE_METATYPE(TimeOfDay)
 
 namespace {
 QAccessibleInterface* Accessible(QObject* object)
@@ -38,8 +39,6 @@ private slots:
                                 << "Orbiphon [Console]";
         QTest::newRow("panel badge")
             << static_cast<QObject*>(Form1->Image1) << QAccessible::Graphic << "Orbiphon";
-        QTest::newRow("time text")
-            << static_cast<QObject*>(Form1->Label1) << QAccessible::StaticText << "00:00:00";
         QTest::newRow("meter") << static_cast<QObject*>(Form1->Gauge1) << QAccessible::ProgressBar
                                << "Freie Systemressourcen";
         QTest::newRow("dialog badge")
@@ -92,17 +91,38 @@ private slots:
         QCOMPARE(actions->localizedActionDescription(press), action);
     }
 
+    // The time text is the label's name: what a screen reader reads is what the panel shows.
+    void tickTellsTimeAndFreeResources_data()
+    {
+        QTest::addColumn<TimeOfDay>("time");
+        QTest::addColumn<int>("free");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("morning") << TimeOfDay{7, 5, 9, 0} << 37 << "07:05:09"
+                                 << "37%";
+        QTest::newRow("evening, the hundredths left out")
+            << TimeOfDay{22, 59, 59, 999} << 100 << "22:59:59"
+            << "100%";
+        QTest::newRow("midnight") << TimeOfDay{0, 0, 0, 0} << 0 << "00:00:00"
+                                  << "0%";
+    }
+
     void tickTellsTimeAndFreeResources()
     {
-        constexpr TimeOfDay time{7, 5, 9, 0};
+        QFETCH(TimeOfDay, time);
+        QFETCH(int, free);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
         const PinnedClock clock(time);
         const MemInfoFixture meminfo;
-        meminfo.writeFigures(37, 80);
+        meminfo.writeFigures(free, 100);
         Form1->Timer1Timer();
-        QCOMPARE(Accessible(Form1->Label1)->text(QAccessible::Name), TimeToStr(time));
+        QAccessibleInterface* label = Accessible(Form1->Label1);
+        QCOMPARE(label->role(), QAccessible::StaticText);
+        QCOMPARE(label->text(QAccessible::Name), name);
         QAccessibleInterface* meter = Accessible(Form1->Gauge1);
-        QCOMPARE(meter->valueInterface()->currentValue().toInt(), 37);
-        QCOMPARE(meter->text(QAccessible::Value), QStringLiteral("37%"));
+        QCOMPARE(meter->valueInterface()->currentValue().toInt(), free);
+        QCOMPARE(meter->text(QAccessible::Value), value);
     }
 
     void meterReadsAsItsPercentage_data()
