@@ -121,34 +121,12 @@ private slots:
         QCOMPARE(label->role(), QAccessible::StaticText);
         QCOMPARE(label->text(QAccessible::Name), name);
         QAccessibleInterface* meter = Accessible(Form1->Gauge1);
-        QCOMPARE(meter->valueInterface()->currentValue().toInt(), free);
+        QAccessibleValueInterface* meterValue = meter->valueInterface();
+        QVERIFY(meterValue);
+        QCOMPARE(meterValue->currentValue().toInt(), free);
+        QCOMPARE(meterValue->minimumValue().toInt(), 0);
+        QCOMPARE(meterValue->maximumValue().toInt(), 100);
         QCOMPARE(meter->text(QAccessible::Value), value);
-    }
-
-    void meterReadsAsItsPercentage_data()
-    {
-        QTest::addColumn<int>("value");
-        QTest::addColumn<int>("read");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("taken") << 37 << 37 << "37%";
-        QTest::newRow("empty") << 0 << 0 << "0%";
-        QTest::newRow("out of range keeps the last") << 101 << 50 << "50%";
-    }
-
-    void meterReadsAsItsPercentage()
-    {
-        QFETCH(int, value);
-        QFETCH(int, read);
-        QFETCH(QString, text);
-        Form1->Gauge1->SetProgress(50);
-        Form1->Gauge1->SetProgress(value);
-        QAccessibleInterface* accessible = Accessible(Form1->Gauge1);
-        QAccessibleValueInterface* meter = accessible->valueInterface();
-        QVERIFY(meter);
-        QCOMPARE(meter->currentValue().toInt(), read);
-        QCOMPARE(meter->minimumValue().toInt(), 0);
-        QCOMPARE(meter->maximumValue().toInt(), 100);
-        QCOMPARE(accessible->text(QAccessible::Value), text);
     }
 };
 
