@@ -38,10 +38,11 @@ def check_program(name, command, environment, folder):
     if code != 0:
         return [(f"{name} -functions", listed + errors)]
     functions = [line.strip().removesuffix("()") for line in listed.splitlines() if line.strip()]
+    # A program of one function runs it alone already.
+    if len(functions) < 2:
+        return []
+    runs = [[function] for function in reversed(functions)] + [list(reversed(functions))]
     failures = []
-    runs = [[function] for function in reversed(functions)]
-    if len(functions) > 1:
-        runs.append(list(reversed(functions)))
     for chosen in runs:
         code, output, errors = run(command + chosen, environment, folder)
         if code != 0:
@@ -54,8 +55,8 @@ def main():
     started = time.monotonic()
     programs = list(qt_tests(ctest, build_dir, set(names)))
     # A program's runs one after another, as they may share files beside it;
-    # two programs at a time, as the rest of the suite runs beside.
-    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+    # four programs at a time, as most of their time goes in waiting for ticks.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         results = list(pool.map(lambda program: check_program(*program), programs))
     failures = [failure for result in results for failure in result]
     for what, output in failures:
