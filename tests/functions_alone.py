@@ -3,6 +3,8 @@
 process of its own, last function first, with the environment its test has;
 and then all of a program's functions in one process, last first. A function
 that passes only after another has run, or only before, fails here.
+The first function of a program runs alone at the start of the program's own
+run, the last one at the start of the run last first: neither runs again.
 
 Usage: functions_alone.py CTEST BUILD_DIR TEST..."""
 
@@ -38,10 +40,9 @@ def check_program(name, command, environment, folder):
     if code != 0:
         return [(f"{name} -functions", listed + errors)]
     functions = [line.strip().removesuffix("()") for line in listed.splitlines() if line.strip()]
-    # A program of one function runs it alone already.
     if len(functions) < 2:
         return []
-    runs = [[function] for function in reversed(functions)] + [list(reversed(functions))]
+    runs = [[function] for function in reversed(functions[1:-1])] + [list(reversed(functions))]
     failures = []
     for chosen in runs:
         code, output, errors = run(command + chosen, environment, folder)
