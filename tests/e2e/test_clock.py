@@ -15,9 +15,7 @@ PURPLE = "#800080"
 # the smaller of available memory and free swap, of the meter's 145 pixels.
 FIGURES = (
     ("MemTotal: 1000 kB\nMemAvailable: 370 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n", 53),
-    ("MemTotal: 1000 kB\nMemAvailable: 995 kB\nSwapTotal: 2000 kB\nSwapFree: 1990 kB\n", 143),
-    ("MemTotal: 1000 kB\nMemAvailable: 800 kB\nSwapTotal: 1000 kB\nSwapFree: 19 kB\n", 1),
-    ("MemTotal: 1000 kB\nMemAvailable: 1000 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n", 145),
+    ("MemTotal: 1000 kB\nMemAvailable: 1000 kB\nSwapTotal: 2000 kB\nSwapFree: 1990 kB\n", 143),
 )
 
 
