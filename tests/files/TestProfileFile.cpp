@@ -114,13 +114,13 @@ public:
     static constexpr unsigned Nobody = 65534;
 
     explicit UnprivilegedUser(unsigned user = Nobody, const QList<gid_t>& supplementaryGroups = {})
-        : way_(geteuid() != 0    ? Way::AlreadyOne
+        : way_(geteuid() != 0    ? Way::AsItIs
                : MayBecome(user) ? Way::OtherUser
                                  : Way::WithoutCapabilities),
           groups_(getgroups(0, nullptr))
     {
         switch (way_) {
-        case Way::AlreadyOne:
+        case Way::AsItIs:
             active_ = true;
             break;
         case Way::WithoutCapabilities:
@@ -147,7 +147,7 @@ public:
     bool Active() const { return active_; }
 
 private:
-    enum class Way { AlreadyOne, OtherUser, WithoutCapabilities };
+    enum class Way { AsItIs, OtherUser, WithoutCapabilities };
     const Way way_;
     std::vector<gid_t> groups_;
     bool active_ = false;
@@ -157,10 +157,10 @@ constexpr gid_t NoGroup = 65534;
 // A group that is not nobody's own (audio on Debian); ids need no names.
 constexpr gid_t Audio = 29;
 
-// An access ACL that lets another user read and write too, as the kernel keeps
-// it in the attribute system.posix_acl_access: nobody, or the test's own user
-// in a namespace without nobody.
-QByteArray AclForAnotherUser()
+// An access ACL that lets a named user read and write too, as the kernel keeps
+// it in the attribute system.posix_acl_access: nobody, or in a namespace
+// without nobody the test's own user.
+QByteArray AclNamingAUser()
 {
     enum : quint16 {
         UserObject = 0x01,
@@ -452,7 +452,7 @@ private slots:
         QTest::addColumn<QByteArray>("value");
         QTest::newRow("user's attribute") << QByteArray("user.orbiphon.note") << QByteArray("mine");
         QTest::newRow("access control list")
-            << QByteArray("system.posix_acl_access") << AclForAnotherUser();
+            << QByteArray("system.posix_acl_access") << AclNamingAUser();
     }
 
     void writeKeepsExtendedAttributes()
