@@ -29,9 +29,7 @@ void TGauge::SetProgress(std::int32_t value)
     const QString textBefore = text();
     progress_ = value;
     update(Changed(barBefore, textBefore));
-    // Nothing to build on each change while no screen reader listens.
-    if (!QAccessible::isActive())
-        return;
+    // Qt drops the event itself while no screen reader listens.
     QAccessibleValueChangeEvent event(this, progress_);
     QAccessible::updateAccessibility(&event);
 }

@@ -29,7 +29,8 @@ RewriteResult replaceAtomically(const QString& path, const QByteArray& contents,
     // QSaveFile misses errors that only show when its buffer is flushed, and
     // ignores those of the sync; some file systems report a full disk there.
     // Dropping the temporary file without commit leaves the old one in place.
-    if (file.write(contents) != contents.size() || !file.flush() || fsync(file.handle()) != 0)
+    if (writeContents(file, contents) != contents.size() || !file.flush() ||
+        fsync(file.handle()) != 0)
         return RewriteResult::Refused;
     if (!unchanged())
         return RewriteResult::ChangedMeanwhile;
@@ -55,7 +56,7 @@ RewriteResult writeInPlace(const QString& path, const QByteArray& contents,
         file.resize(size);
         return RewriteResult::Refused;
     }
-    const bool written = file.write(contents) == contents.size() && file.flush() &&
+    const bool written = writeContents(file, contents) == contents.size() && file.flush() &&
                          file.resize(contents.size()) && fsync(file.handle()) == 0;
     return written ? RewriteResult::Written : RewriteResult::Refused;
 }

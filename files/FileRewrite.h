@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <functional>
 
@@ -17,3 +18,12 @@ enum class RewriteResult { Written, Refused, ChangedMeanwhile };
 // changed since the caller read it, the file is left as the other writer left it.
 RewriteResult rewriteFile(const QString& path, const QByteArray& contents,
                           const std::function<bool()>& unchanged);
+
+inline qint64 writeWhole(QFileDevice& file, const QByteArray& contents)
+{
+    return file.write(contents);
+}
+
+// How rewriteFile puts the contents into the file it writes; tests put in one
+// that stops half-way, to see what a reader finds meanwhile.
+inline qint64 (*writeContents)(QFileDevice& file, const QByteArray& contents) = writeWhole;

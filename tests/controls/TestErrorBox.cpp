@@ -56,10 +56,12 @@ private slots:
         Raiser raiser;
         TTimer timer;
         bindHandler(&timer, &TTimer::Timer, &raiser, &Raiser::Raise);
-        timer.SetInterval(1000);
+        // Short ticks: two of them, each with its box, are what counts.
+        timer.SetInterval(50);
         timer.SetEnabled(true);
-        LET_QTRY_NARROW(QTRY_COMPARE_WITH_TIMEOUT(raiser.calls, 2, 10000));
-        QCOMPARE(boxes.texts.size(), 2);
+        LET_QTRY_NARROW(QTRY_VERIFY_WITH_TIMEOUT(raiser.calls >= 2, 10000));
+        timer.SetEnabled(false);
+        QCOMPARE(boxes.texts.size(), raiser.calls);
     }
 
     void silentAbortShowsNothing()

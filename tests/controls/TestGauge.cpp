@@ -20,15 +20,20 @@ private slots:
     void paintsBarAndExclusiveOrText_data()
     {
         QTest::addColumn<int>("value");
-        QTest::newRow("0") << 0;
-        QTest::newRow("37") << 37;
-        QTest::newRow("99") << 99;
-        QTest::newRow("100") << 100;
+        QTest::addColumn<int>("bar");       // in device pixels of the 145 at scale 1
+        QTest::addColumn<int>("scaledBar"); // and of the 290 at scale 2
+        QTest::newRow("0") << 0 << 0 << 0;
+        QTest::newRow("1") << 1 << 1 << 2;
+        QTest::newRow("37") << 37 << 53 << 107;
+        QTest::newRow("99") << 99 << 143 << 287;
+        QTest::newRow("100") << 100 << 145 << 290;
     }
 
     void paintsBarAndExclusiveOrText()
     {
         QFETCH(int, value);
+        QFETCH(int, bar);
+        QFETCH(int, scaledBar);
         TGauge gauge;
         gauge.resize(145, 16);
         gauge.setForeColor(QColor(Purple));
@@ -37,7 +42,8 @@ private slots:
         const QPixmap shot = gauge.grab();
         const QImage image = shot.toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(image.width(), qRound(145 * shot.devicePixelRatio()));
-        const int barWidth = image.width() * value / 100;
+        QVERIFY(shot.devicePixelRatio() == 1 || shot.devicePixelRatio() == 2);
+        const int barWidth = shot.devicePixelRatio() == 2 ? scaledBar : bar;
 
         bool textDrawn = false;
         for (int x = 0; x < image.width(); ++x) {
@@ -56,17 +62,27 @@ private slots:
         QVERIFY2(textDrawn, "the percentage is drawn");
     }
 
-    void takesOnlyNewValuesInRange()
+    void takesOnlyValuesInRange_data()
     {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("progress"); // from 50 before
+        QTest::newRow("within") << 42 << 42;
+        QTest::newRow("the top") << 100 << 100;
+        QTest::newRow("the bottom") << 0 << 0;
+        QTest::newRow("above the range keeps the last") << 101 << 50;
+        QTest::newRow("below the range keeps the last") << -1 << 50;
+    }
+
+    void takesOnlyValuesInRange()
+    {
+        QFETCH(int, value);
+        QFETCH(int, progress);
         TGauge gauge;
-        gauge.SetProgress(100);
-        gauge.SetProgress(101);
-        QCOMPARE(gauge.Progress(), 100);
-        gauge.SetProgress(-1);
-        QCOMPARE(gauge.Progress(), 100);
-        gauge.SetProgress(42);
-        QCOMPARE(gauge.Progress(), 42);
-        QCOMPARE(gauge.percentDone(), 42);
+        gauge.SetProgress(50);
+        gauge.SetProgress(value);
+        QCOMPARE(gauge.Progress(), progress);
+        QCOMPARE(gauge.percentDone(), progress);
+        QCOMPARE(gauge.text(), QString::number(progress) + u'%');
     }
 
     void percentageFollowsTheRange()

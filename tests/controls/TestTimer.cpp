@@ -2,6 +2,7 @@
 #include "support/ApplicationTestMain.h"
 #include "support/PinnedClock.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 class TestTimer : public QObject
@@ -32,26 +33,33 @@ private slots:
         QCOMPARE(nextTickDelay(interval, now), delay);
     }
 
+    // Timed by the real clock while the pinned one stands still; each gap lies
+    // far from what a timer that ignored the clock would take.
     void firstTickAfterOneIntervalThenOnTheClock()
     {
-        PinnedClock clock({10, 0, 0, 374});
+        PinnedClock clock({10, 0, 0, 900});
         TTimer timer;
-        auto* schedule = timer.findChild<QTimer*>();
-        QVERIFY(schedule);
+        QElapsedTimer sinceLast;
+        QList<qint64> gaps;
+        connect(&timer, &TTimer::Timer, &timer, [&] { gaps << sinceLast.restart(); });
         QSignalSpy ticks(&timer, &TTimer::Timer);
 
         timer.SetInterval(1000);
+        sinceLast.start();
         timer.SetEnabled(true);
-        QCOMPARE(schedule->interval(), 1000);
-
         QVERIFY(ticks.wait(10000));
-        QCOMPARE(schedule->interval(), 626);
-
-        // The clock was set meanwhile: the next tick goes by it.
-        clock.set({10, 0, 42, 918});
+        // The second on the next full second of the clock, 100 ms on; the
+        // clock is set meanwhile, and the third goes by it, 500 ms on.
+        clock.set({10, 0, 42, 500});
         QVERIFY(ticks.wait(10000));
-        QCOMPARE(schedule->interval(), 82);
-        QVERIFY(schedule->isActive());
+        QVERIFY(ticks.wait(10000));
+
+        QCOMPARE(gaps.size(), 3);
+        QCOMPARE_GE(gaps[0], 995);
+        QCOMPARE_GE(gaps[1], 95);
+        QCOMPARE_LT(gaps[1], 700);
+        QCOMPARE_GE(gaps[2], 495);
+        QCOMPARE_LT(gaps[2], 900);
     }
 
     void handlerCanStopTheTimer()

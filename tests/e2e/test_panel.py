@@ -91,11 +91,6 @@ class PanelTest(DesktopTest):
         wait_for(lambda: self.desktop.geometry(panel.window)[2:] == (156, 143),
                  "the panel to take back its size")
 
-    def maximize_is_undone_in_place(self, maximize):
-        panel = self.desktop.start_panel()
-        self.desktop.frame_extents(panel.window)
-        self.request_is_undone_in_place(panel, "MAXIMIZED", maximize, (156, 143))
-
     def request_is_undone_in_place(self, panel, state, request, size):
         """The window manager puts `state` on the panel at PLACE: it comes and
         goes, and the panel ends where it was, at its size."""
@@ -114,24 +109,27 @@ class PanelTest(DesktopTest):
         self.desktop.xdotool("key", "alt+F4")
         wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
 
-    def test_maximize_by_title_double_click_is_undone_in_place(self):
-        def double_click_title(window):
-            x, y, _, _ = self.desktop.geometry(window)
-            self.desktop.xdotool("mousemove", x + 20, y - 8,
-                                 "click", "--repeat", 2, "--delay", 80, 1)
-        self.maximize_is_undone_in_place(double_click_title)
+    def double_click_title(self, window):
+        x, y, _, _ = self.desktop.geometry(window)
+        self.desktop.xdotool("mousemove", x + 20, y - 8, "click", "--repeat", 2, "--delay", 80, 1)
 
-    def test_maximize_by_button_is_undone_in_place(self):
-        def click_button(window):
-            x, y, _, _ = self.desktop.geometry(window)
-            self.desktop.xdotool("mousemove", x + MAXIMIZE_BUTTON[0], y + MAXIMIZE_BUTTON[1],
-                                 "click", 1)
-        self.maximize_is_undone_in_place(click_button)
+    def click_maximize_button(self, window):
+        x, y, _, _ = self.desktop.geometry(window)
+        self.desktop.xdotool("mousemove", x + MAXIMIZE_BUTTON[0], y + MAXIMIZE_BUTTON[1],
+                             "click", 1)
 
-    def test_maximize_by_request_is_undone_in_place(self):
-        self.maximize_is_undone_in_place(lambda window: wm_request.add_states(
-            self.desktop.display, window, "_NET_WM_STATE_MAXIMIZED_VERT",
-            "_NET_WM_STATE_MAXIMIZED_HORZ"))
+    def request_maximize(self, window):
+        wm_request.add_states(self.desktop.display, window, "_NET_WM_STATE_MAXIMIZED_VERT",
+                              "_NET_WM_STATE_MAXIMIZED_HORZ")
+
+    def test_maximize_is_undone_in_place(self):
+        panel = self.desktop.start_panel()
+        self.desktop.frame_extents(panel.window)
+        for row, maximize in (("title bar double click", self.double_click_title),
+                              ("maximize button", self.click_maximize_button),
+                              ("request", self.request_maximize)):
+            with self.subTest(row):
+                self.request_is_undone_in_place(panel, "MAXIMIZED", maximize, (156, 143))
 
     def test_stretching_requests_are_undone_in_place(self):
         for scale in (1, 2):

@@ -12,10 +12,12 @@
 #include <QTimeZone>
 #include <cerrno>
 #include <grp.h>
+#include <linux/capability.h>
 #include <optional>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
@@ -71,29 +73,76 @@ bool Write(QByteArrayView value, QByteArrayView section = "Options",
     return WritePrivateProfileString(section, key, value, FileName);
 }
 
-// Takes an unprivileged user's rights for as long as it lives; as root, gives
-// up user, group and supplementary groups and takes them back afterwards.
+// True when the user exists in the process's user namespace: every user in the
+// system's own, only the caller in the one private-mounts makes for a user who
+// is not root.
+bool Mapped(uid_t user)
+{
+    QFile map(QStringLiteral("/proc/self/uid_map"));
+    if (!map.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : map.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 3 && fields[0].toULongLong() <= user &&
+            user - fields[0].toULongLong() < fields[2].toULongLong())
+            return true;
+    }
+    return false;
+}
+
+// True when the process may take the user's rights.
+bool MayBecome(uid_t user)
+{
+    return geteuid() == 0 && Mapped(user);
+}
+
+// The calling thread's effective capabilities on or off; the permitted ones stay.
+bool SetCapabilities(bool on)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (__user_cap_data_struct& set : data)
+        set.effective = on ? set.permitted : 0;
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+// Takes an unprivileged user's rights for as long as it lives. Root gives up
+// user, group and supplementary groups and takes them back afterwards; the
+// root of a namespace without that user stays who it is, without its
+// capabilities, which is what an unprivileged user has.
 class UnprivilegedUser
 {
 public:
     static constexpr unsigned Nobody = 65534;
 
     explicit UnprivilegedUser(unsigned user = Nobody, const QList<gid_t>& supplementaryGroups = {})
-        : root_(geteuid() == 0), groups_(getgroups(0, nullptr))
+        : way_(geteuid() != 0    ? Way::AsItIs
+               : MayBecome(user) ? Way::OtherUser
+                                 : Way::WithoutCapabilities),
+          groups_(getgroups(0, nullptr))
     {
-        if (!root_) {
+        switch (way_) {
+        case Way::AsItIs:
             active_ = true;
-            return;
+            break;
+        case Way::WithoutCapabilities:
+            active_ = SetCapabilities(false);
+            break;
+        case Way::OtherUser:
+            getgroups(static_cast<int>(groups_.size()), groups_.data());
+            active_ = setgroups(static_cast<size_t>(supplementaryGroups.size()),
+                                supplementaryGroups.constData()) == 0 &&
+                      setresgid(user, user, 0) == 0 && setresuid(user, user, 0) == 0;
+            break;
         }
-        getgroups(static_cast<int>(groups_.size()), groups_.data());
-        active_ = setgroups(static_cast<size_t>(supplementaryGroups.size()),
-                            supplementaryGroups.constData()) == 0 &&
-                  setresgid(user, user, 0) == 0 && setresuid(user, user, 0) == 0;
     }
     ~UnprivilegedUser()
     {
-        if (root_ && (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0 ||
-                      setgroups(groups_.size(), groups_.data()) != 0))
+        if ((way_ == Way::OtherUser && (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0 ||
+                                        setgroups(groups_.size(), groups_.data()) != 0)) ||
+            (way_ == Way::WithoutCapabilities && !SetCapabilities(true)))
             qFatal("cannot take root's rights back");
     }
     UnprivilegedUser(const UnprivilegedUser&) = delete;
@@ -102,7 +151,8 @@ public:
     bool Active() const { return active_; }
 
 private:
-    const bool root_;
+    enum class Way { AsItIs, OtherUser, WithoutCapabilities };
+    const Way way_;
     std::vector<gid_t> groups_;
     bool active_ = false;
 };
@@ -111,9 +161,10 @@ constexpr gid_t NoGroup = 65534;
 // A group that is not nobody's own (audio on Debian); ids need no names.
 constexpr gid_t Audio = 29;
 
-// An access ACL that lets nobody read and write too, as the kernel keeps it in
-// the attribute system.posix_acl_access.
-QByteArray AclForNobody()
+// An access ACL that lets a named user read and write too, as the kernel keeps
+// it in the attribute system.posix_acl_access: nobody, or in a namespace
+// without nobody the test's own user.
+QByteArray AclNamingAUser()
 {
     enum : quint16 {
         UserObject = 0x01,
@@ -129,11 +180,12 @@ QByteArray AclForNobody()
         quint16 permissions;
         quint32 id;
     };
-    const Entry entries[] = {{UserObject, 6, NoId},
-                             {User, 6, UnprivilegedUser::Nobody},
-                             {GroupObject, 4, NoId},
-                             {Mask, 6, NoId},
-                             {Other, 4, NoId}};
+    const Entry entries[] = {
+        {UserObject, 6, NoId},
+        {User, 6, Mapped(UnprivilegedUser::Nobody) ? UnprivilegedUser::Nobody : geteuid()},
+        {GroupObject, 4, NoId},
+        {Mask, 6, NoId},
+        {Other, 4, NoId}};
     QByteArray acl;
     QDataStream stream(&acl, QIODevice::WriteOnly);
     stream.setByteOrder(QDataStream::LittleEndian);
@@ -439,7 +491,7 @@ private slots:
         QFETCH(bool, byNobody);
         QFETCH(QList<gid_t>, writersGroups);
         QFETCH(gid_t, group);
-        if (geteuid() != 0)
+        if (!MayBecome(UnprivilegedUser::Nobody))
             QSKIP("a file of another owner needs root");
         Store("[Options]\nStayOnTop=0\n");
         const QByteArray path = QFile::encodeName(Path());
@@ -469,7 +521,7 @@ private slots:
         QTest::addColumn<QByteArray>("value");
         QTest::newRow("user's attribute") << QByteArray("user.orbiphon.note") << QByteArray("mine");
         QTest::newRow("access control list")
-            << QByteArray("system.posix_acl_access") << AclForNobody();
+            << QByteArray("system.posix_acl_access") << AclNamingAUser();
     }
 
     void writeKeepsExtendedAttributes()
@@ -710,13 +762,13 @@ private slots:
 
     void noHomeFolder()
     {
-        if (geteuid() != 0)
-            QSKIP("becoming a user without a password entry needs root");
-        qunsetenv("HOME");
-        qunsetenv("XDG_CONFIG_HOME");
         unsigned stranger = 4242;
         while (getpwuid(stranger))
             ++stranger;
+        if (!MayBecome(stranger))
+            QSKIP("becoming a user without a password entry needs root");
+        qunsetenv("HOME");
+        qunsetenv("XDG_CONFIG_HOME");
 
         std::optional<QString> folder;
         bool written = true;

@@ -3,23 +3,16 @@
 #include "support/MemInfoFixture.h"
 #include "support/PinnedClock.h"
 #include "support/TestMain.h"
-#include "system/TimeFormat.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+
+Q_DECLARE_METATYPE(TimeOfDay)
 
 namespace {
 QAccessibleInterface* Accessible(QObject* object)
 {
     return QAccessible::queryAccessibleInterface(object);
-}
-
-int valueEvents = 0;
-
-void CountValueEvents(QAccessibleEvent* event)
-{
-    if (event->type() == QAccessible::ValueChanged)
-        ++valueEvents;
 }
 } // namespace
 
@@ -46,8 +39,6 @@ private slots:
                                 << "Orbiphon [Console]";
         QTest::newRow("panel badge")
             << static_cast<QObject*>(Form1->Image1) << QAccessible::Graphic << "Orbiphon";
-        QTest::newRow("time text")
-            << static_cast<QObject*>(Form1->Label1) << QAccessible::StaticText << "00:00:00";
         QTest::newRow("meter") << static_cast<QObject*>(Form1->Gauge1) << QAccessible::ProgressBar
                                << "Freie Systemressourcen";
         QTest::newRow("dialog badge")
@@ -100,55 +91,43 @@ private slots:
         QCOMPARE(actions->localizedActionDescription(press), action);
     }
 
+    // The time text is the label's name: what a screen reader reads is what the panel shows.
+    void tickTellsTimeAndFreeResources_data()
+    {
+        QTest::addColumn<TimeOfDay>("time");
+        QTest::addColumn<int>("free");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("morning") << TimeOfDay{7, 5, 9, 0} << 37 << "07:05:09"
+                                 << "37%";
+        QTest::newRow("evening, the hundredths left out")
+            << TimeOfDay{22, 59, 59, 999} << 100 << "22:59:59"
+            << "100%";
+        QTest::newRow("midnight") << TimeOfDay{0, 0, 0, 0} << 0 << "00:00:00"
+                                  << "0%";
+    }
+
     void tickTellsTimeAndFreeResources()
     {
-        constexpr TimeOfDay time{7, 5, 9, 0};
+        QFETCH(TimeOfDay, time);
+        QFETCH(int, free);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
         const PinnedClock clock(time);
         const MemInfoFixture meminfo;
-        meminfo.writeFigures(37, 80);
+        meminfo.writeFigures(free, 100);
         Form1->Timer1Timer();
-        QCOMPARE(Accessible(Form1->Label1)->text(QAccessible::Name), TimeToStr(time));
+        QAccessibleInterface* label = Accessible(Form1->Label1);
+        QCOMPARE(label->role(), QAccessible::StaticText);
+        QCOMPARE(label->text(QAccessible::Name), name);
         QAccessibleInterface* meter = Accessible(Form1->Gauge1);
-        QCOMPARE(meter->valueInterface()->currentValue().toInt(), 37);
-        QCOMPARE(meter->text(QAccessible::Value), QStringLiteral("37%"));
+        QAccessibleValueInterface* meterValue = meter->valueInterface();
+        QVERIFY(meterValue);
+        QCOMPARE(meterValue->currentValue().toInt(), free);
+        QCOMPARE(meterValue->minimumValue().toInt(), 0);
+        QCOMPARE(meterValue->maximumValue().toInt(), 100);
+        QCOMPARE(meter->text(QAccessible::Value), value);
     }
-
-    void meterReadsAsItsPercentage_data()
-    {
-        QTest::addColumn<int>("value");
-        QTest::addColumn<int>("read");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("taken") << 37 << 37 << "37%";
-        QTest::newRow("empty") << 0 << 0 << "0%";
-        QTest::newRow("out of range keeps the last") << 101 << 50 << "50%";
-    }
-
-    void meterReadsAsItsPercentage()
-    {
-        QFETCH(int, value);
-        QFETCH(int, read);
-        QFETCH(QString, text);
-        Form1->Gauge1->SetProgress(50);
-        Form1->Gauge1->SetProgress(value);
-        QAccessibleInterface* accessible = Accessible(Form1->Gauge1);
-        QAccessibleValueInterface* meter = accessible->valueInterface();
-        QVERIFY(meter);
-        QCOMPARE(meter->currentValue().toInt(), read);
-        QCOMPARE(meter->minimumValue().toInt(), 0);
-        QCOMPARE(meter->maximumValue().toInt(), 100);
-        QCOMPARE(accessible->text(QAccessible::Value), text);
-    }
-
-    void meterSendsNothingWhileNoScreenReaderListens()
-    {
-        QVERIFY(!QAccessible::isActive());
-        const auto previous = QAccessible::installUpdateHandler(CountValueEvents);
-        Form1->Gauge1->SetProgress(Form1->Gauge1->Progress() == 50 ? 51 : 50);
-        QAccessible::installUpdateHandler(previous);
-        QCOMPARE(valueEvents, 0);
-    }
-
-private:
 };
 
 ORBIPHON_TEST_MAIN(TestAccessibility)

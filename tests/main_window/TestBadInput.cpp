@@ -2,7 +2,6 @@
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
 #include "support/BoxWatcher.h"
-#include "support/MemInfoFixture.h"
 #include "support/OwnFigures.h"
 #include "support/TestMain.h"
 #include "support/Tmpfs.h"
@@ -305,32 +304,6 @@ private slots:
         QCOMPARE(Bytes(SettingsPath()), after);
         QCOMPARE(QDir(SettingsPath(QString())).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("ORBIPHON.INI")});
-    }
-
-    void unreadableMemoryFiguresKeepTheMeter_data()
-    {
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("missing") << false;
-        QTest::newRow("a folder") << true;
-    }
-
-    void unreadableMemoryFiguresKeepTheMeter()
-    {
-        QFETCH(bool, folder);
-        const MemInfoFixture meminfo;
-        meminfo.writeFigures(42, 100);
-        Form1->Timer1Timer();
-        QCOMPARE(Form1->Gauge1->Progress(), 42);
-
-        if (folder)
-            meminfo.makeFolder();
-        else
-            meminfo.remove();
-        Form1->Label1->clear();
-        Form1->Timer1Timer();
-        QVERIFY(!Form1->Label1->text().isEmpty());
-        QCOMPARE(FreeResources, 42);
-        QCOMPARE(Form1->Gauge1->Progress(), 42);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -44,10 +45,7 @@ private slots:
         Application->CreateForm(Form1);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    }
-
-    void firstTickShowsTimeAndMeter()
-    {
+        // The first tick, seen only before any other step.
         LET_QTRY_NARROW(
             QTRY_COMPARE_WITH_TIMEOUT(Form1->Label1->text(), QStringLiteral("07:05:09"), 10000));
         QCOMPARE(Form1->Gauge1->Progress(), 63);
@@ -55,34 +53,52 @@ private slots:
 
     void meterShowsTheSmallerPercentage_data()
     {
+        QTest::addColumn<QString>("figures"); // empty: those of user and gdi
         QTest::addColumn<int>("user");
         QTest::addColumn<int>("gdi");
         QTest::addColumn<int>("freeResources");
         QTest::addColumn<int>("meter");
         // Each row starts from a meter at 30.
-        QTest::newRow("USER smaller") << 63 << 71 << 63 << 63;
-        QTest::newRow("GDI smaller") << 80 << 45 << 45 << 45;
-        QTest::newRow("tie") << 50 << 50 << 50 << 50;
-        QTest::newRow("none free") << 0 << 90 << 0 << 0;
-        QTest::newRow("above 100 kept off the meter") << 150 << 160 << 150 << 30;
-        QTest::newRow("unreadable figures keep the last") << -1 << -1 << 30 << 30;
+        QTest::newRow("USER smaller") << QString() << 63 << 71 << 63 << 63;
+        QTest::newRow("GDI smaller") << QString() << 80 << 45 << 45 << 45;
+        QTest::newRow("tie") << QString() << 50 << 50 << 50 << 50;
+        QTest::newRow("none free") << QString() << 0 << 90 << 0 << 0;
+        QTest::newRow("above 100 kept off the meter") << QString() << 150 << 160 << 150 << 30;
+        // Unreadable figures keep the last, and the time goes on.
+        QTest::newRow("garbage figures") << "garbage" << 0 << 0 << 30 << 30;
+        QTest::newRow("no figures file") << "missing" << 0 << 0 << 30 << 30;
+        QTest::newRow("a folder in its place") << "folder" << 0 << 0 << 30 << 30;
     }
 
     void meterShowsTheSmallerPercentage()
     {
+        QFETCH(QString, figures);
         QFETCH(int, user);
         QFETCH(int, gdi);
         QFETCH(int, freeResources);
         QFETCH(int, meter);
-        meminfo.writeFigures(30, 40);
+        clock.set({7, 5, 9, 0});
+        // Paths of the row's own, which the program opens afresh: it keeps the
+        // figures file open from tick to tick.
+        const MemInfoFixture before;
+        before.writeFigures(30, 40);
         Form1->Timer1Timer();
         QCOMPARE(Form1->Gauge1->Progress(), 30);
 
-        if (user < 0)
-            meminfo.write("MemTotal: ?\n");
-        else
-            meminfo.writeFigures(user, gdi);
+        std::optional<MemInfoFixture> elsewhere;
+        if (figures == u"garbage") {
+            before.write("MemTotal: ?\n");
+        } else if (figures == u"missing") {
+            elsewhere.emplace();
+        } else if (figures == u"folder") {
+            elsewhere.emplace();
+            elsewhere->makeFolder();
+        } else {
+            before.writeFigures(user, gdi);
+        }
+        Form1->Label1->clear();
         Form1->Timer1Timer();
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("07:05:09"));
         QCOMPARE(FreeResources, freeResources);
         QCOMPARE(Form1->Gauge1->Progress(), meter);
         QCOMPARE(Form1->Gauge1->percentDone(), meter);

@@ -62,31 +62,6 @@ private slots:
                                          .arg(shown.pixel(x, y), 8, 16)
                                          .arg(prepared.pixel(x, y), 8, 16)));
     }
-
-    void meterBarIsExactInDevicePixels_data()
-    {
-        QTest::addColumn<int>("value");
-        QTest::addColumn<int>("barWidth");
-        QTest::newRow("37") << 37 << 107;
-        QTest::newRow("99") << 99 << 287;
-        QTest::newRow("100") << 100 << 290;
-    }
-
-    void meterBarIsExactInDevicePixels()
-    {
-        QFETCH(int, value);
-        QFETCH(int, barWidth);
-        Form1->Gauge1->SetProgress(value);
-        const QImage panel = Form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect meter(Form1->Gauge1->geometry().topLeft() * 2, QSize(290, 32));
-        // The top row lies above the percentage text.
-        for (int x = 0; x < meter.width(); ++x) {
-            const QRgb expected = x < barWidth ? 0x800080 : 0xc0c0c0;
-            QCOMPARE(panel.pixel(meter.left() + x, meter.top()) & 0xffffff, expected);
-        }
-    }
-
-private:
 };
 
 ORBIPHON_TEST_MAIN(TestHighDensity)

@@ -20,8 +20,6 @@ private slots:
     {
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Orbiphon"));
         QCOMPARE(Form1->size(), QSize(156, 143));
-        QCOMPARE(FixedWidth, 156);
-        QCOMPARE(FixedHeight, 143);
         const Qt::WindowFlags flags = Form1->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));

@@ -2,6 +2,7 @@
 #include "support/BoxWatcher.h"
 #include "support/PinnedClock.h"
 #include "support/TestMain.h"
+#include "support/UniformCounts.h"
 #include "system/MMSystem.h"
 #include "system/Random.h"
 
@@ -96,13 +97,22 @@ private slots:
         QCOMPARE(names(), (QByteArrayList{"first.wav", "second.wav"}));
     }
 
-    void eachClickDrawsTheNextIndex()
+    // Any uniform generator serves: over a few hundred clicks every line plays,
+    // the last one too, each about as often as the others.
+    void clicksPlayEveryLineAlike()
     {
-        writeList("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
-        randomState = 0x12345678u;
-        for (int click = 0; click < 5; ++click)
+        const QByteArrayList lines{"first", "second", "last"};
+        writeList(lines.join('\n') + '\n');
+        constexpr int Clicks = 300;
+        for (int click = 0; click < Clicks; ++click)
             QTest::mouseClick(Form1->Image1, Qt::LeftButton);
-        QCOMPARE(names(), (QByteArrayList{"7", "4", "8", "9", "8"}));
+        const QByteArrayList played = names();
+        QCOMPARE(played.size(), Clicks);
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            const qsizetype count = played.count(lines[line]);
+            QVERIFY2(withinBinomialBound(count, Clicks, lines.size()),
+                     qPrintable(countMessage(line, count, Clicks, lines.size())));
+        }
     }
 
     void errorsReachTheBoxAndPlayNothing_data()

@@ -18,11 +18,8 @@ private slots:
         file.write("[Options]\nStayOnTop=0x1\n");
         file.close();
 
+        // What the creation applies is seen only before any other step.
         Application->CreateForm(Form1);
-    }
-
-    void creationAppliesStoredStyle()
-    {
         QCOMPARE(Form1->FormStyle(), TFormStyle::fsStayOnTop);
         QVERIFY(Form1->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }

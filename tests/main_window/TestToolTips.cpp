@@ -121,6 +121,9 @@ private slots:
 
         QCOMPARE(Hover(Form1->Label1), date);
         QCOMPARE(Description(Form1->Label1), date);
+        // The tip is the description; the name stays the time shown.
+        QCOMPARE(QAccessible::queryAccessibleInterface(Form1->Label1)->text(QAccessible::Name),
+                 Form1->Label1->text());
         QCOMPARE(Hover(Form1->Gauge1), memory);
         QCOMPARE(Description(Form1->Gauge1), memory);
     }
@@ -155,14 +158,6 @@ private slots:
         QVERIFY(Form1->Gauge1->toolTip().isEmpty());
         Hover(Form1->Label1);
         QCOMPARE(datesRead, 1);
-    }
-
-    void timeTextStaysTheLabelsName()
-    {
-        Form1->Label1->setText(QStringLiteral("07:05:09"));
-        QAccessibleInterface* label = QAccessible::queryAccessibleInterface(Form1->Label1);
-        QCOMPARE(label->role(), QAccessible::StaticText);
-        QCOMPARE(label->text(QAccessible::Name), QStringLiteral("07:05:09"));
     }
 };
 

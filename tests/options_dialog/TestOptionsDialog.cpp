@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStyleHints>
 #include <functional>
 
@@ -168,7 +169,11 @@ private slots:
     {
         QPoint moved;
         WhileShown([&moved] {
-            moved = Form2->pos() + QPoint(31, 17);
+            // A first showing is centred again once painted; a user moves it after that.
+            Form2->repaint();
+            QCoreApplication::processEvents();
+            // Off the centre, and whole on the screen wherever other steps left it.
+            moved = Form2->screen()->geometry().topLeft() + QPoint(31, 17);
             Form2->move(moved);
             Form2->Close();
         });

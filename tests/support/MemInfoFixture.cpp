@@ -7,14 +7,14 @@
 #include <QTest>
 
 MemInfoFixture::MemInfoFixture()
-    : path_(QFile::encodeName(folder_.filePath(QStringLiteral("meminfo"))))
+    : path_(QFile::encodeName(folder_.filePath(QStringLiteral("meminfo")))), previous_(memInfoPath)
 {
     memInfoPath = path_.constData();
 }
 
 MemInfoFixture::~MemInfoFixture()
 {
-    memInfoPath = "/proc/meminfo";
+    memInfoPath = previous_;
 }
 
 QString MemInfoFixture::path() const

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 // The kernel's memory figures, written by the test, in place of /proc/meminfo
-// while it lives.
+// while it lives; the path it replaced comes back after.
 class MemInfoFixture
 {
 public:
@@ -25,4 +25,5 @@ private:
 
     QTemporaryDir folder_;
     const QByteArray path_;
+    const char* const previous_;
 };

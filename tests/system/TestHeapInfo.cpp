@@ -85,12 +85,53 @@ private slots:
             << QByteArray("MemTotal: 1000kB\nMemAvailable: 300 kB\nSwapTotal: 0 kB\n"
                           "SwapFree: 0 kB\n")
             << false << 0 << 0;
+        // Each bound of what the record and the sums can hold, from just inside
+        // and just outside.
+        QTest::newRow("largest percentage of 16 bits")
+            << QByteArray("MemTotal: 100 kB\nMemAvailable: 65535 kB\nSwapTotal: 100 kB\n"
+                          "SwapFree: 65535 kB\n")
+            << true << 65535 << 65535;
         QTest::newRow("percentage beyond 16 bits")
-            << QByteArray("MemTotal: 1 kB\nMemAvailable: 70000 kB\nSwapTotal: 0 kB\n"
+            << QByteArray("MemTotal: 100 kB\nMemAvailable: 65536 kB\nSwapTotal: 0 kB\n"
                           "SwapFree: 0 kB\n")
             << false << 0 << 0;
-        QTest::newRow("figure beyond 64 bits")
+        QTest::newRow("swap percentage beyond 16 bits")
+            << QByteArray("MemTotal: 100 kB\nMemAvailable: 50 kB\nSwapTotal: 100 kB\n"
+                          "SwapFree: 65536 kB\n")
+            << false << 0 << 0;
+        QTest::newRow("largest plausible figure, 2^48")
+            << QByteArray("MemTotal: 281474976710656 kB\nMemAvailable: 140737488355328 kB\n"
+                          "SwapTotal: 281474976710656 kB\nSwapFree: 281474976710656 kB\n")
+            << true << 50 << 100;
+        QTest::newRow("figure just beyond 2^48")
+            << QByteArray("MemTotal: 281474976710657 kB\nMemAvailable: 300 kB\n"
+                          "SwapTotal: 0 kB\nSwapFree: 0 kB\n")
+            << false << 0 << 0;
+        QTest::newRow("swap figure just beyond 2^48")
+            << QByteArray("MemTotal: 1000 kB\nMemAvailable: 300 kB\n"
+                          "SwapTotal: 281474976710657 kB\nSwapFree: 0 kB\n")
+            << false << 0 << 0;
+        QTest::newRow("largest 64-bit figure")
+            << QByteArray("MemTotal: 18446744073709551615 kB\nMemAvailable: 300 kB\n"
+                          "SwapTotal: 0 kB\nSwapFree: 0 kB\n")
+            << false << 0 << 0;
+        QTest::newRow("figure just beyond 64 bits")
+            << QByteArray("MemTotal: 18446744073709551616 kB\nMemAvailable: 300 kB\n"
+                          "SwapTotal: 0 kB\nSwapFree: 0 kB\n")
+            << false << 0 << 0;
+        QTest::newRow("figure far beyond 64 bits")
             << QByteArray("MemTotal: 99999999999999999999999 kB\nMemAvailable: 300 kB\n"
+                          "SwapTotal: 0 kB\nSwapFree: 0 kB\n")
+            << false << 0 << 0;
+        // Free + Buffers + Cached + SReclaimable = 9700, all of it shared or one more.
+        QTest::newRow("old kernel, all of it shared")
+            << QByteArray("MemTotal: 16000 kB\nMemFree: 5000 kB\nBuffers: 1000 kB\n"
+                          "Cached: 3000 kB\nShmem: 9700 kB\nSReclaimable: 700 kB\n"
+                          "SwapTotal: 0 kB\nSwapFree: 0 kB\n")
+            << true << 0 << 100;
+        QTest::newRow("old kernel, more shared than there is")
+            << QByteArray("MemTotal: 16000 kB\nMemFree: 5000 kB\nBuffers: 1000 kB\n"
+                          "Cached: 3000 kB\nShmem: 9701 kB\nSReclaimable: 700 kB\n"
                           "SwapTotal: 0 kB\nSwapFree: 0 kB\n")
             << false << 0 << 0;
         QTest::newRow("binary garbage") << QByteArray("\x7f"
@@ -160,15 +201,10 @@ private slots:
         QFETCH(QByteArrayList, readings);
         QFETCH(QList<int>, user);
         QFETCH(QList<int>, gdi);
-        QTemporaryDir folder;
-        QFile file(folder.filePath(QStringLiteral("meminfo")));
-        const QByteArray path = QFile::encodeName(file.fileName());
-        memInfoPath = path.constData();
+        const MemInfoFixture fixture;
         for (qsizetype reading = 0; reading < readings.size(); ++reading) {
             // Rewritten in place, as the kernel's file stays the same file.
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(readings[reading]);
-            file.close();
+            fixture.write(readings[reading]);
             SYSHEAPINFO info = Previous;
             QCOMPARE(SystemHeapInfo(&info), user[reading] >= 0);
             if (user[reading] >= 0) {

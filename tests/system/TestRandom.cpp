@@ -1,4 +1,5 @@
 #include "support/PinnedClock.h"
+#include "support/UniformCounts.h"
 #include "system/Random.h"
 
 #include <QTest>
@@ -9,29 +10,30 @@ class TestRandom : public QObject
     Q_OBJECT
 
 private slots:
-    void knownStateGivesKnownIndices_data()
+    // Any uniform generator serves; every index comes about as often.
+    void indicesComeAlike_data()
     {
-        QTest::addColumn<quint32>("state");
         QTest::addColumn<int>("range");
-        QTest::addColumn<QList<int>>("indices");
-        QTest::newRow("ten entries") << 0x12345678u << 10 << QList<int>{7, 4, 8, 9, 8, 8, 6, 7};
-        QTest::newRow("full list") << 0x12345678u << 16368 << QList<int>{13002, 7800, 13915, 15496};
-        QTest::newRow("state zero") << 0u << 3 << QList<int>{0, 0, 2, 0, 0, 2};
-        QTest::newRow("state taken as unsigned")
-            << 0xffffffffu << 1000 << QList<int>{968, 201, 519, 132};
-        QTest::newRow("no entries") << 0x12345678u << 0 << QList<int>{0, 0};
+        for (const int range : {2, 3, 10, 100})
+            QTest::addRow("%d", range) << range;
     }
 
-    void knownStateGivesKnownIndices()
+    void indicesComeAlike()
     {
-        QFETCH(quint32, state);
         QFETCH(int, range);
-        QFETCH(QList<int>, indices);
-        randomState = state;
-        QList<int> drawn;
-        for (qsizetype draw = 0; draw < indices.size(); ++draw)
-            drawn.append(Random(range));
-        QCOMPARE(drawn, indices);
+        const qsizetype draws = 300 * range;
+        QList<qsizetype> counts(range);
+        for (qsizetype draw = 0; draw < draws; ++draw)
+            ++counts[Random(range)];
+        for (int index = 0; index < range; ++index)
+            QVERIFY2(withinBinomialBound(counts[index], draws, range),
+                     qPrintable(countMessage(index, counts[index], draws, range)));
+    }
+
+    void noEntriesGiveIndexZero()
+    {
+        for (int draw = 0; draw < 3; ++draw)
+            QCOMPARE(Random(0), 0);
     }
 
     void everyIndexIsReachable_data()
