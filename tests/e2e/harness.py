@@ -52,9 +52,23 @@ def make_tone(path, seconds=30):
                     path, "synth", str(seconds), "sine", "440", "vol", "0.05"], check=True)
 
 
+# What plays the desktop's sounds: a sound server, whose clients find it at
+# PULSE_SERVER, or ALSA alone, whose default device writes into a file.
+SOUND_SYSTEMS = ("pulseaudio", "pipewire", "alsa")
+ALSA_CONFIG = """pcm.!default {{
+    type file
+    slave.pcm {{ type null }}
+    file "{output}"
+    format raw
+}}
+"""
+
+
 class Desktop:
     def __init__(self, sound=False, screen="1024x768x24"):
-        self.sound = sound
+        """sound: False, or the sound system to start (True: PulseAudio)."""
+        self.sound = "pulseaudio" if sound is True else sound
+        assert self.sound in (False, *SOUND_SYSTEMS), sound
         self.screen = screen
         self._processes = []
         self._lsan_options = None
@@ -68,6 +82,7 @@ class Desktop:
         self.home = self._folder("home")
         self.config = self._folder("config")
         self.pulse_socket = os.path.join(self.runtime, "pulse", "native")
+        self.alsa_output = os.path.join(self.root, "alsa-output.raw")
         try:
             self._start_x()
             self._settle_keyboard()
@@ -178,8 +193,19 @@ class Desktop:
                                   check=False).returncode == 0, "the accessibility bus")
 
     def start_sound_server(self):
-        """Starts the sound server, also again after stop_sound_server, on the
-        same socket."""
+        """Starts the sound system, a server also again after stop_sound_server,
+        on the same socket."""
+        if self.sound == "alsa":
+            with open(os.path.join(self.root, "asound.conf"), "w") as config:
+                config.write(ALSA_CONFIG.format(output=self.alsa_output))
+            return
+        if self.sound == "pipewire":
+            for server in ("pipewire", "wireplumber", "pipewire-pulse"):
+                self._spawn([server])
+            wait_for(self._sound_server_answers, "the PipeWire server")
+            # A sink for the streams; without one the session manager links none.
+            self.run(["pactl", "load-module", "module-null-sink", "sink_name=null"])
+            return
         self._sound_server = self._spawn(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
              "--disable-shm=yes", "--log-target=stderr",
@@ -221,7 +247,11 @@ class Desktop:
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
                               "PULSE_SERVER", "XAUTHORITY", "QT_QPA_PLATFORM")}
-        env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=self.config)
+        env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=self.config,
+                   # A bus of the desktop's own, or one that is not there: never
+                   # one autolaunched on the X server (dbus-x11) and shared.
+                   DBUS_SESSION_BUS_ADDRESS=self.session_bus or
+                   "unix:path=" + os.path.join(self.runtime, "no-session-bus"))
         if self._lsan_options:
             env["LSAN_OPTIONS"] = self._lsan_options
         return env
@@ -230,9 +260,10 @@ class Desktop:
         env = self._base_env()
         env["DISPLAY"] = self.display
         if self.sound:
+            # Under ALSA alone no server answers there.
             env["PULSE_SERVER"] = "unix:" + self.pulse_socket
-        if self.session_bus:
-            env["DBUS_SESSION_BUS_ADDRESS"] = self.session_bus
+        if self.sound == "alsa":
+            env["ALSA_CONFIG_PATH"] = os.path.join(self.root, "asound.conf")
         env.update(extra)
         return env
 
@@ -457,9 +488,10 @@ class ServerLog:
         markers = []
 
         def marked():
+            # A module both servers load (PipeWire's has no null source).
             markers.append(subprocess.run(
-                ["pactl", "load-module", "module-null-source"], env=self.env,
-                capture_output=True, text=True, check=True).stdout.strip())
+                ["pactl", "load-module", "module-null-sink", f"sink_name=marker{len(markers)}"],
+                env=self.env, capture_output=True, text=True, check=True).stdout.strip())
             lines = self._lines()
             return any(f"Event 'new' on module #{marker}" in lines for marker in markers)
         wait_for(marked, "the server's events")
