@@ -13,7 +13,7 @@ TEST_PACKAGES=(python3 libwayland-dev xvfb xserver-xorg-core xserver-xorg-video-
 # tests' services start: D-Bus autolaunching on X11. CI's Debian 13 root has it.
 DESKTOP_PACKAGES=(dbus-x11)
 # What builds the Debian packages (tools/build-deb, from debian/) beside the build packages.
-DEB_PACKAGES=(dpkg-dev debhelper)
+DEB_PACKAGES=(dpkg-dev debhelper build-essential)
 # The end-to-end tests under Wayland compositors (ctest label `wayland`).
 WAYLAND_TEST_PACKAGES=(mutter kwin-wayland sway xwayland dbus xterm iproute2 grim)
 # The runtime package follows the release's default clang.
