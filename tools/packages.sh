@@ -3,7 +3,7 @@
 BUILD_PACKAGES=(cmake make g++ pkgconf qt6-base-dev libgl-dev libcanberra-dev libxcb1-dev)
 RUN_PACKAGES=(qt6-qpa-plugins qt6-wayland libcanberra-pulse sound-theme-freedesktop
               fonts-dejavu-core fonts-dejavu-extra)
-TEST_PACKAGES=(python3 libwayland-dev xvfb xserver-xorg-core xserver-xorg-video-dummy openbox xfwm4 kwin-x11 i3-wm
+TEST_PACKAGES=(python3 libwayland-dev xvfb xauth xserver-xorg-core xserver-xorg-video-dummy openbox xfwm4 kwin-x11 i3-wm
                icewm xdotool wmctrl x11-utils x11-apps x11-xserver-utils imagemagick
                pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber sox locales tzdata
                fonts-lohit-knda lintian desktop-file-utils appstream libsm-dev libice-dev

@@ -200,11 +200,15 @@ class Desktop:
                 config.write(ALSA_CONFIG.format(output=self.alsa_output))
             return
         if self.sound == "pipewire":
-            for server in ("pipewire", "wireplumber", "pipewire-pulse"):
-                self._spawn([server])
-            wait_for(self._sound_server_answers, "the PipeWire server")
-            # A sink for the streams; without one the session manager links none.
-            self.run(["pactl", "load-module", "module-null-sink", "sink_name=null"])
+            # Its clients once it listens: one that comes too early can hang.
+            self._spawn(["pipewire"])
+            wait_for(lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0.lock")),
+                     "the PipeWire daemon")
+            self._spawn(["wireplumber"])
+            wait_for(lambda: "Sinks:" in self.run(["wpctl", "status"], check=False).stdout,
+                     "PipeWire's session manager")
+            self._spawn(["pipewire-pulse"])
+            wait_for(self._has_sink, "the PipeWire server's sink")
             return
         self._sound_server = self._spawn(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
@@ -212,6 +216,12 @@ class Desktop:
              "-L", f"module-native-protocol-unix auth-anonymous=1 socket={self.pulse_socket}",
              "-L", "module-null-sink sink_name=null"])
         wait_for(self._sound_server_answers, "the PulseAudio server")
+
+    def _has_sink(self):
+        """Whether the server offers a sink. Without a sound card PipeWire's
+        gives its dummy one (auto_null) once its session manager has set up."""
+        sinks = self.run(["pactl", "list", "short", "sinks"], check=False)
+        return sinks.returncode == 0 and sinks.stdout.strip() != ""
 
     def stop_sound_server(self):
         """Ends the sound server as a crash or a session's end would: clients

@@ -146,7 +146,10 @@ class PackageTest(unittest.TestCase):
         # Every tag fails, informational and pedantic ones too, in the source
         # package and the binary ones: among them are the hardening flags
         # (fortify, bind-now) and what the strip leaves.
+        # Standards-Version is Debian 12's policy, the oldest release built;
+        # a newer release's lintian knows a newer one.
         run("lintian", "-I", "--pedantic", "--fail-on", "error,warning,info,pedantic",
+            "--suppress-tags", "out-of-date-standards-version",
             "--tag-display-limit", "0", self.changes)
 
     def test_same_commit_builds_the_same_package(self):

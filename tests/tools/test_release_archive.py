@@ -1,6 +1,7 @@
 """tools/release-archive: the committed tree alone, the same bytes each time."""
 
 import os
+import shutil
 import subprocess
 import tarfile
 import tempfile
@@ -16,6 +17,8 @@ def git(*args):
 
 class ReleaseArchiveTest(unittest.TestCase):
     def setUp(self):
+        if not shutil.which("git"):
+            self.skipTest("git is not installed")
         if subprocess.run(["git", "-C", SOURCE, "rev-parse", "HEAD"],
                           capture_output=True).returncode != 0:
             self.skipTest("not a git checkout (an unpacked archive, for one)")
