@@ -466,6 +466,8 @@ class ServerLog:
 
     def __init__(self, desktop, **env):
         self.env = desktop.env(**env)
+        # PipeWire's server has no null source; a sink more there is harmless.
+        self._marker = "module-null-sink" if desktop.sound == "pipewire" else "module-null-source"
         self._events = []
         self._lock = threading.Lock()
         # Line-buffered, so that each event is read when the server sends it.
@@ -498,10 +500,9 @@ class ServerLog:
         markers = []
 
         def marked():
-            # A module both servers load (PipeWire's has no null source).
             markers.append(subprocess.run(
-                ["pactl", "load-module", "module-null-sink", f"sink_name=marker{len(markers)}"],
-                env=self.env, capture_output=True, text=True, check=True).stdout.strip())
+                ["pactl", "load-module", self._marker], env=self.env,
+                capture_output=True, text=True, check=True).stdout.strip())
             lines = self._lines()
             return any(f"Event 'new' on module #{marker}" in lines for marker in markers)
         wait_for(marked, "the server's events")
