@@ -1,39 +1,41 @@
-# Where the program lives when installed: its own folder under lib/ with the
-# sound list beside it, found through the program's own path, and a link in bin/.
+# Where the program lives when installed: its own folder with the sound list
+# beside it, found through the program's own path, and a link in bin/. Every
+# path is fixed when the build is configured, from CMAKE_INSTALL_PREFIX.
 include(GNUInstallDirs)
 
-set(ORBIPHON_PROGRAM_DIR lib/orbiphon)
+set(ORBIPHON_PROGRAM_DIR lib/orbiphon CACHE STRING
+    "Folder of the program and the link to its sound list, relative to the prefix")
+set(ORBIPHON_PROGRAM_FULL_DIR ${CMAKE_INSTALL_PREFIX}/${ORBIPHON_PROGRAM_DIR})
+set(ORBIPHON_CONFIG_DIR ${CMAKE_INSTALL_FULL_SYSCONFDIR}/orbiphon)
 set(ORBIPHON_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
 set(ORBIPHON_STAGE ${PROJECT_BINARY_DIR}/install)
 file(MAKE_DIRECTORY ${ORBIPHON_STAGE})
 
-install(TARGETS orbiphon RUNTIME DESTINATION ${ORBIPHON_PROGRAM_DIR})
-# An install that strips (`--strip`, and the package) strips as Debian does:
-# the compilers' .comment and the .note section go with the symbols.
+# The links below and the manual page name the configured prefix.
 install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ORBIPHON_PROGRAM_DIR}/$<TARGET_FILE_NAME:orbiphon>\"
-                        COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT CMAKE_INSTALL_PREFIX STREQUAL \"${CMAKE_INSTALL_PREFIX}\")
+        message(FATAL_ERROR \"Configured for ${CMAKE_INSTALL_PREFIX}: to install elsewhere, \"
+                            \"configure with -DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX}\")
     endif()")
-# The sound list. A plain install puts it beside the program. The Debian package
-# keeps it in /etc instead, where dpkg preserves an administrator's edits on
-# upgrades, with a link beside the program (Package.cmake picks that component);
-# absolute, as Debian wants links from one top-level folder into another.
-set(ORBIPHON_CONFIG_DIR /etc/orbiphon)
-install(FILES ${ORBIPHON_RESOURCES}/sounds.lst DESTINATION ${ORBIPHON_PROGRAM_DIR}
-        COMPONENT plain_sound_list)
-install(FILES ${ORBIPHON_RESOURCES}/sounds.lst DESTINATION ${ORBIPHON_CONFIG_DIR}
-        COMPONENT conffile_sound_list EXCLUDE_FROM_ALL)
-file(MAKE_DIRECTORY ${ORBIPHON_STAGE}/conffile)
-file(CREATE_LINK ${ORBIPHON_CONFIG_DIR}/sounds.lst ${ORBIPHON_STAGE}/conffile/sounds.lst SYMBOLIC)
-install(FILES ${ORBIPHON_STAGE}/conffile/sounds.lst DESTINATION ${ORBIPHON_PROGRAM_DIR}
-        COMPONENT conffile_sound_list EXCLUDE_FROM_ALL)
 
-# Relative, so the installed tree still works when moved, e.g. out of a DESTDIR.
-file(RELATIVE_PATH ORBIPHON_LINK_TARGET /${CMAKE_INSTALL_BINDIR} /${ORBIPHON_PROGRAM_DIR}/orbiphon)
-file(CREATE_LINK ${ORBIPHON_LINK_TARGET} ${ORBIPHON_STAGE}/orbiphon SYMBOLIC)
-install(FILES ${ORBIPHON_STAGE}/orbiphon DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS orbiphon RUNTIME DESTINATION ${ORBIPHON_PROGRAM_DIR})
+
+# Installs a link at destination/name to target, relative so that the tree
+# still works when moved (out of a DESTDIR); the Debian package makes those
+# between top-level folders absolute, as its policy wants.
+function(orbiphon_install_link target destination name)
+    cmake_path(ABSOLUTE_PATH destination BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX})
+    file(RELATIVE_PATH relative ${destination} ${target})
+    file(MAKE_DIRECTORY ${ORBIPHON_STAGE}/links/${destination})
+    file(CREATE_LINK ${relative} ${ORBIPHON_STAGE}/links/${destination}/${name} SYMBOLIC)
+    install(FILES ${ORBIPHON_STAGE}/links/${destination}/${name} DESTINATION ${destination})
+endfunction()
+
+# The sound list lives with the system's configuration, where the Debian
+# package makes it a conffile whose edits upgrades keep.
+install(FILES ${ORBIPHON_RESOURCES}/sounds.lst DESTINATION ${ORBIPHON_CONFIG_DIR})
+orbiphon_install_link(${ORBIPHON_CONFIG_DIR}/sounds.lst ${ORBIPHON_PROGRAM_FULL_DIR} sounds.lst)
+orbiphon_install_link(${ORBIPHON_PROGRAM_FULL_DIR}/orbiphon ${CMAKE_INSTALL_FULL_BINDIR} orbiphon)
 
 # The desktop entry, its icon and the software centres' metainfo share one id.
 set(ORBIPHON_APP_ID org.example.Orbiphon)
@@ -74,5 +76,3 @@ function(orbiphon_install_gzipped template name destination)
 endfunction()
 
 orbiphon_install_gzipped(${PROJECT_SOURCE_DIR}/docs/orbiphon.1.in orbiphon.1 ${CMAKE_INSTALL_MANDIR}/man1)
-
-include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

@@ -18,7 +18,6 @@ std::optional<SoundLibrary> loadSoundLibrary(const char* name)
         return std::nullopt;
     SoundLibrary library{};
     if (resolve(handle, "ca_context_create", library.create) &&
-        resolve(handle, "ca_context_set_driver", library.setDriver) &&
         resolve(handle, "ca_context_change_props", library.changeProps) &&
         resolve(handle, "ca_context_open", library.open) &&
         resolve(handle, "ca_context_play", library.play) &&

@@ -9,7 +9,6 @@
 struct SoundLibrary
 {
     decltype(&ca_context_create) create;
-    decltype(&ca_context_set_driver) setDriver;
     decltype(&ca_context_change_props) changeProps;
     decltype(&ca_context_open) open;
     decltype(&ca_context_play) play;

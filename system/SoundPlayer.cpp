@@ -92,7 +92,6 @@ private:
             context_ = nullptr;
             return false;
         }
-        library_->setDriver(context_, "pulse");
         library_->changeProps(context_, CA_PROP_APPLICATION_NAME, applicationName_.constData(),
                               nullptr);
         if (library_->open(context_) != CA_SUCCESS) {

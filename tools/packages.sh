@@ -1,16 +1,19 @@
 # Debian packages the build, the program, the tests and the fuzzers need; sourced by the scripts.
 
-BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgl-dev libcanberra-dev libxcb1-dev)
+BUILD_PACKAGES=(cmake make g++ pkgconf qt6-base-dev libgl-dev libcanberra-dev libxcb1-dev)
 RUN_PACKAGES=(qt6-qpa-plugins qt6-wayland libcanberra-pulse sound-theme-freedesktop
               fonts-dejavu-core fonts-dejavu-extra)
-TEST_PACKAGES=(python3 libwayland-dev xvfb xserver-xorg-core xserver-xorg-video-dummy openbox xfwm4 kwin-x11 i3-wm
+TEST_PACKAGES=(python3 libwayland-dev xvfb xauth xserver-xorg-core xserver-xorg-video-dummy openbox xfwm4 kwin-x11 i3-wm
                icewm xdotool wmctrl x11-utils x11-apps x11-xserver-utils imagemagick
-               pulseaudio pulseaudio-utils sox locales tzdata
+               pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber sox locales tzdata
                fonts-lohit-knda lintian desktop-file-utils appstream libsm-dev libice-dev
                x11-session-utils qt6-gtk-platformtheme qt6ct
                dbus libglib2.0-bin at-spi2-core python3-gi gir1.2-atspi-2.0)
-# What builds the Debian package (tools/build-deb) beside the build packages.
-DEB_PACKAGES=(dpkg-dev file)
+# What a contributor's desktop (Xfce, Plasma, MATE) brings that changes how the
+# tests' services start: D-Bus autolaunching on X11. CI's Debian 13 root has it.
+DESKTOP_PACKAGES=(dbus-x11)
+# What builds the Debian packages (tools/build-deb, from debian/) beside the build packages.
+DEB_PACKAGES=(dpkg-dev debhelper build-essential)
 # The end-to-end tests under Wayland compositors (ctest label `wayland`).
 WAYLAND_TEST_PACKAGES=(mutter kwin-wayland sway xwayland dbus xterm iproute2 grim)
 # The runtime package follows the release's default clang.

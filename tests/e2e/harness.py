@@ -52,9 +52,23 @@ def make_tone(path, seconds=30):
                     path, "synth", str(seconds), "sine", "440", "vol", "0.05"], check=True)
 
 
+# What plays the desktop's sounds: a sound server, whose clients find it at
+# PULSE_SERVER, or ALSA alone, whose default device writes into a file.
+SOUND_SYSTEMS = ("pulseaudio", "pipewire", "alsa")
+ALSA_CONFIG = """pcm.!default {{
+    type file
+    slave.pcm {{ type null }}
+    file "{output}"
+    format raw
+}}
+"""
+
+
 class Desktop:
     def __init__(self, sound=False, screen="1024x768x24"):
-        self.sound = sound
+        """sound: False, or the sound system to start (True: PulseAudio)."""
+        self.sound = "pulseaudio" if sound is True else sound
+        assert self.sound in (False, *SOUND_SYSTEMS), sound
         self.screen = screen
         self._processes = []
         self._lsan_options = None
@@ -68,6 +82,7 @@ class Desktop:
         self.home = self._folder("home")
         self.config = self._folder("config")
         self.pulse_socket = os.path.join(self.runtime, "pulse", "native")
+        self.alsa_output = os.path.join(self.root, "alsa-output.raw")
         try:
             self._start_x()
             self._settle_keyboard()
@@ -178,14 +193,35 @@ class Desktop:
                                   check=False).returncode == 0, "the accessibility bus")
 
     def start_sound_server(self):
-        """Starts the sound server, also again after stop_sound_server, on the
-        same socket."""
+        """Starts the sound system, a server also again after stop_sound_server,
+        on the same socket."""
+        if self.sound == "alsa":
+            with open(os.path.join(self.root, "asound.conf"), "w") as config:
+                config.write(ALSA_CONFIG.format(output=self.alsa_output))
+            return
+        if self.sound == "pipewire":
+            # Its clients once it listens: one that comes too early can hang.
+            self._spawn(["pipewire"])
+            wait_for(lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0.lock")),
+                     "the PipeWire daemon")
+            self._spawn(["wireplumber"])
+            wait_for(lambda: "Sinks:" in self.run(["wpctl", "status"], check=False).stdout,
+                     "PipeWire's session manager")
+            self._spawn(["pipewire-pulse"])
+            wait_for(self._has_sink, "the PipeWire server's sink")
+            return
         self._sound_server = self._spawn(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
              "--disable-shm=yes", "--log-target=stderr",
              "-L", f"module-native-protocol-unix auth-anonymous=1 socket={self.pulse_socket}",
              "-L", "module-null-sink sink_name=null"])
         wait_for(self._sound_server_answers, "the PulseAudio server")
+
+    def _has_sink(self):
+        """Whether the server offers a sink. Without a sound card PipeWire's
+        gives its dummy one (auto_null) once its session manager has set up."""
+        sinks = self.run(["pactl", "list", "short", "sinks"], check=False)
+        return sinks.returncode == 0 and sinks.stdout.strip() != ""
 
     def stop_sound_server(self):
         """Ends the sound server as a crash or a session's end would: clients
@@ -225,7 +261,11 @@ class Desktop:
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
                               "PULSE_SERVER", "XAUTHORITY", "QT_QPA_PLATFORM")}
-        env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=self.config)
+        env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=self.config,
+                   # A bus of the desktop's own, or one that is not there: never
+                   # one autolaunched on the X server (dbus-x11) and shared.
+                   DBUS_SESSION_BUS_ADDRESS=self.session_bus or
+                   "unix:path=" + os.path.join(self.runtime, "no-session-bus"))
         if self._lsan_options:
             env["LSAN_OPTIONS"] = self._lsan_options
         return env
@@ -234,9 +274,10 @@ class Desktop:
         env = self._base_env()
         env["DISPLAY"] = self.display
         if self.sound:
+            # Under ALSA alone no server answers there.
             env["PULSE_SERVER"] = "unix:" + self.pulse_socket
-        if self.session_bus:
-            env["DBUS_SESSION_BUS_ADDRESS"] = self.session_bus
+        if self.sound == "alsa":
+            env["ALSA_CONFIG_PATH"] = os.path.join(self.root, "asound.conf")
         env.update(extra)
         return env
 
@@ -461,6 +502,8 @@ class ServerLog:
 
     def __init__(self, desktop, **env):
         self.env = desktop.env(**env)
+        # PipeWire's server has no null source; a sink more there is harmless.
+        self._marker = "module-null-sink" if desktop.sound == "pipewire" else "module-null-source"
         self._events = []
         self._lock = threading.Lock()
         # Line-buffered, so that each event is read when the server sends it.
@@ -494,7 +537,7 @@ class ServerLog:
 
         def marked():
             markers.append(subprocess.run(
-                ["pactl", "load-module", "module-null-source"], env=self.env,
+                ["pactl", "load-module", self._marker], env=self.env,
                 capture_output=True, text=True, check=True).stdout.strip())
             lines = self._lines()
             return any(f"Event 'new' on module #{marker}" in lines for marker in markers)

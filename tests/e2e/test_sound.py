@@ -1,4 +1,5 @@
-"""A click on the badge plays a sound through a real PulseAudio server."""
+"""A click on the badge plays a sound through a real sound server: PulseAudio,
+or PipeWire's PulseAudio server with ORBIPHON_SOUND_SYSTEM=pipewire."""
 
 import os
 import shutil
@@ -10,10 +11,15 @@ from harness import ORBIPHON, TIMEOUT, DesktopTest, ServerLog, make_tone, wait_f
 THEME = "/usr/share/sounds/freedesktop/stereo"
 # Events of a sound theme of the test's own, long enough to be seen playing.
 LONG_EVENTS = ("bell", "dialog-information", "dialog-warning")
+SOUND_SYSTEM = os.environ.get("ORBIPHON_SOUND_SYSTEM", "pulseaudio")
+# On PipeWire's server the sound library streams a whole file inside its play
+# call: a sound plays to its end before the next one starts or the program ends.
+stops_a_playing_sound = unittest.skipIf(
+    SOUND_SYSTEM == "pipewire", "a playing sound cannot be stopped on PipeWire's server")
 
 
 class SoundTest(DesktopTest):
-    sound = True
+    sound = SOUND_SYSTEM
 
     def setUp(self):
         super().setUp()
@@ -62,6 +68,7 @@ class SoundTest(DesktopTest):
         panel.click_badge()
         wait_for(log.new_sink_inputs, "a stream from the panel")
 
+    @stops_a_playing_sound
     def test_entries_reach_the_server(self):
         shutil.copy(self.tone, os.path.join(self.cwd, "here.wav"))
         shutil.copy(self.tone, os.path.join(self.cwd, "Glöckchen.wav"))
@@ -89,6 +96,7 @@ class SoundTest(DesktopTest):
         panel.click_badge()
         self.desktop.wait_playing("media.name", self.tone)
 
+    @stops_a_playing_sound
     def test_press_released_outside_plays_nothing(self):
         self.write_list(self.folder, self.tone.encode())
         log = self.log()
@@ -104,6 +112,7 @@ class SoundTest(DesktopTest):
         log.sync()
         self.assertEqual(len(log.new_sink_inputs()), 1)
 
+    @stops_a_playing_sound
     def test_double_click_plays_one_sound(self):
         self.write_list(self.folder, self.tone.encode())
         log = self.log()
@@ -115,6 +124,7 @@ class SoundTest(DesktopTest):
         log.sync()
         self.assertEqual(len(log.new_sink_inputs()), 2)
 
+    @stops_a_playing_sound
     def test_closing_while_a_sound_plays_ends_cleanly(self):
         self.write_list(self.folder, self.tone.encode())
         panel = self.start()

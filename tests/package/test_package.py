@@ -1,5 +1,5 @@
-"""The Debian package and the installed tree, built from this source tree by
-tools/build-deb in a release configuration of their own, as a user gets them."""
+"""The Debian packages, built from this source tree by tools/build-deb as
+Debian builds its own, and the tree `cmake --install` makes, as users get them."""
 
 import glob
 import os
@@ -14,7 +14,11 @@ from harness import Desktop, make_tone, wait_for
 
 SOURCE = os.environ.get("ORBIPHON_SOURCE_DIR", "")
 BUILD = os.environ.get("ORBIPHON_PACKAGE_BUILD", "")
-GENERATOR = os.environ.get("ORBIPHON_GENERATOR", "Unix Makefiles")
+# The tree the tests were built in, the prefix it was configured for and the
+# sound list's place under it.
+CMAKE_BUILD = os.environ.get("ORBIPHON_BUILD_DIR", "")
+PREFIX = os.environ.get("ORBIPHON_INSTALL_PREFIX", "/usr/local")
+PREFIX_SOUND_LIST = os.environ.get("ORBIPHON_INSTALLED_SOUND_LIST", "/usr/local/etc/orbiphon/sounds.lst")
 
 APP_ID = "org.example.Orbiphon"
 PROGRAM = "./usr/lib/orbiphon/orbiphon"
@@ -37,11 +41,10 @@ INSTALLED_FILES = [
     "./usr/share/doc/orbiphon/copyright",
     "./usr/share/doc/orbiphon/changelog.gz",
 ]
-# Loaded at run time or read as data.
-RUN_DEPENDENCIES = {
-    "qt6-qpa-plugins", "qt6-wayland", "libcanberra-pulse", "sound-theme-freedesktop",
-    "fonts-dejavu-core", "fonts-dejavu-extra",
-}
+# Loaded at run time or read as data; without the recommended ones it starts
+# and works (sound through ALSA, theme sounds from the desktop, X11).
+RUN_DEPENDENCIES = {"qt6-qpa-plugins", "fonts-dejavu-core", "fonts-dejavu-extra"}
+RECOMMENDS = {"libcanberra-pulse", "qt6-wayland", "sound-theme-freedesktop"}
 # Linked, or (the sound library) loaded with the first sound.
 LIBRARIES = ("libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6", "libcanberra.so.0")
 BADGE = (78, 50)
@@ -66,15 +69,26 @@ class PackageTest(unittest.TestCase):
         if not (SOURCE and BUILD):
             raise unittest.SkipTest("ORBIPHON_SOURCE_DIR and ORBIPHON_PACKAGE_BUILD name no tree")
         cls.work = tempfile.mkdtemp(prefix="orbiphon-package-")
-        run(os.path.join(SOURCE, "tools", "build-deb"), BUILD, cls.work,
-            env={**os.environ, "CMAKE_GENERATOR": GENERATOR})
+        run(os.path.join(SOURCE, "tools", "build-deb"), BUILD, cls.work)
         (cls.deb,) = glob.glob(os.path.join(cls.work, "orbiphon_*.deb"))
-        # The same tree as a later version, to upgrade to.
+        (cls.changes,) = glob.glob(os.path.join(cls.work, "orbiphon_*.changes"))
         cls.version = run("dpkg-deb", "-f", cls.deb, "Version").strip()
-        later = os.path.join(cls.work, "later")
-        run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", later,
-            "-R", cls.version + "+1")
-        (cls.later_deb,) = glob.glob(os.path.join(later, "orbiphon_*.deb"))
+        cls.later_deb = cls.repacked_as(cls.version + "+1")
+
+    @classmethod
+    def repacked_as(cls, version):
+        """The same package as another version, to upgrade to."""
+        tree = os.path.join(cls.work, "repack")
+        run("dpkg-deb", "-R", cls.deb, tree)
+        control = os.path.join(tree, "DEBIAN", "control")
+        with open(control) as fields:
+            text = fields.read().replace(f"Version: {cls.version}\n", f"Version: {version}\n")
+        with open(control, "w") as fields:
+            fields.write(text)
+        later = os.path.join(cls.work, f"orbiphon_{version}.deb")
+        run("dpkg-deb", "--root-owner-group", "-b", tree, later)
+        shutil.rmtree(tree)
+        return later
 
     @classmethod
     def tearDownClass(cls):
@@ -83,13 +97,10 @@ class PackageTest(unittest.TestCase):
     def field(self, name):
         return run("dpkg-deb", "-f", self.deb, name).strip()
 
-    def staged(self, how):
-        """A root holding the installed tree, made the way `how` says."""
-        root = tempfile.mkdtemp(prefix=f"orbiphon-{how}-", dir=self.work)
-        if how == "cmake-install":
-            run("cmake", "--install", BUILD, "--prefix", "/usr", env={**os.environ, "DESTDIR": root})
-        else:
-            run("dpkg-deb", "-x", self.deb, root)
+    def staged(self):
+        """A root holding the package's files."""
+        root = tempfile.mkdtemp(prefix="orbiphon-dpkg-deb-", dir=self.work)
+        run("dpkg-deb", "-x", self.deb, root)
         return root
 
     def test_file_list(self):
@@ -107,27 +118,70 @@ class PackageTest(unittest.TestCase):
         self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^@<>]+@[^@<>]+>$")
         self.assertTrue(self.field("Description").startswith("badge panel"))
         # Each package of a dependency, alternatives included.
-        depends = {choice.split()[0] for item in self.field("Depends").split(",")
-                   for choice in item.split("|")}
+        depends, recommends = ({choice.split()[0] for item in self.field(name).split(",")
+                                for choice in item.split("|")}
+                               for name in ("Depends", "Recommends"))
         libraries = {owning_package(library) for library in LIBRARIES}
         self.assertLessEqual(libraries | RUN_DEPENDENCIES, depends)
+        self.assertFalse(RECOMMENDS & depends)
+        self.assertEqual(recommends, RECOMMENDS)
         self.assertFalse({"libasan8", "libubsan1"} & depends, "a sanitizer build was packaged")
 
+    def test_installed_size_counts_the_files(self):
+        # dpkg counts each file in whole KiB, and a little for each folder and link.
+        root = self.staged()
+        files = entries = 0
+        for folder, folders, names in os.walk(root):
+            entries += len(folders)
+            for name in names:
+                path = os.path.join(folder, name)
+                if os.path.islink(path):
+                    entries += 1
+                else:
+                    files += -(-os.path.getsize(path) // 1024)
+        self.assertLessEqual(files, int(self.field("Installed-Size")))
+        self.assertLessEqual(int(self.field("Installed-Size")), files + 2 * entries)
+
     def test_lintian_finds_nothing(self):
-        # Every tag fails, informational and pedantic ones too: among them are
-        # the hardening flags (fortify, bind-now) and what the strip leaves.
+        # Every tag fails, informational and pedantic ones too, in the source
+        # package and the binary ones: among them are the hardening flags
+        # (fortify, bind-now) and what the strip leaves.
+        # Standards-Version is Debian 12's policy, the oldest release built;
+        # a newer release's lintian knows a newer one.
         run("lintian", "-I", "--pedantic", "--fail-on", "error,warning,info,pedantic",
-            "--tag-display-limit", "0", self.deb)
+            "--suppress-tags", "out-of-date-standards-version",
+            "--tag-display-limit", "0", self.changes)
+
+    def test_same_commit_builds_the_same_package(self):
+        # Another folder, another umask, another time of day.
+        again = tempfile.mkdtemp(prefix="orbiphon-again-", dir=self.work)
+        old_umask = os.umask(0o077)
+        try:
+            run(os.path.join(SOURCE, "tools", "build-deb"), os.path.join(again, "elsewhere"), again)
+        finally:
+            os.umask(old_umask)
+        for package in ("orbiphon", "orbiphon-dbgsym"):
+            with self.subTest(package):
+                name = f"{package}_{self.version}_amd64.deb"
+                with open(os.path.join(self.work, name), "rb") as first, \
+                        open(os.path.join(again, name), "rb") as second:
+                    self.assertTrue(first.read() == second.read(), f"{name} differs")
+
+    def test_autopkgtest_passes_on_the_package(self):
+        root = self.staged()
+        env = {key: value for key, value in os.environ.items() if key != "QT_QPA_PLATFORM"}
+        env["PATH"] = os.path.join(root, "usr/bin") + ":" + env["PATH"]
+        run(os.path.join(SOURCE, "debian/tests/smoke"), cwd=SOURCE, env=env)
 
     def test_program_protects_its_stack(self):
         # The hardening flag lintian does not check.
-        program = os.path.join(self.staged("dpkg-deb"), PROGRAM)
+        program = os.path.join(self.staged(), PROGRAM)
         called = {line.split()[-1].split("@")[0]
                   for line in run("nm", "--dynamic", "--undefined-only", program).splitlines()}
         self.assertTrue("__stack_chk_fail" in called, "built without the stack protector")
 
     def test_desktop_entries_are_valid_and_resolve(self):
-        root = self.staged("dpkg-deb")
+        root = self.staged()
         for entry in (f"usr/share/applications/{APP_ID}.desktop",
                       f"usr/share/orbiphon/autostart/{APP_ID}.desktop"):
             with self.subTest(entry):
@@ -142,12 +196,17 @@ class PackageTest(unittest.TestCase):
                 program = keys["Exec"].split()[0]
                 self.assertTrue(os.access(os.path.join(root, "usr/bin", program), os.X_OK))
                 self.assertEqual(keys["Icon"], APP_ID)
+                # English for everyone, German for German locales.
+                for key in ("Name", "GenericName", "Comment"):
+                    self.assertIn(f"{key}[de]", keys)
+                    if key != "Name":
+                        self.assertNotEqual(keys[key], keys[f"{key}[de]"], key)
         self.assertIn("Categories=Utility;\n",
                       open(os.path.join(root, f"usr/share/applications/{APP_ID}.desktop")).read())
         self.assertTrue(glob.glob(os.path.join(root, f"usr/share/icons/hicolor/*/apps/{APP_ID}.*")))
 
     def test_metainfo_is_valid_and_names_this_release(self):
-        root = self.staged("dpkg-deb")
+        root = self.staged()
         metainfo = os.path.join(root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
         result = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo],
                                 capture_output=True, text=True)
@@ -167,18 +226,37 @@ class PackageTest(unittest.TestCase):
         releases = [release.get("version") for release in component.findall("releases/release")]
         self.assertEqual(releases[0], self.version, "the newest release comes first")
 
-    def test_installed_program_plays_from_its_list(self):
+    def test_cmake_install_finds_its_sound_list_and_icons(self):
+        if not CMAKE_BUILD:
+            self.skipTest("ORBIPHON_BUILD_DIR names no build tree")
+        root = tempfile.mkdtemp(prefix="orbiphon-cmake-install-", dir=self.work)
+        run("cmake", "--install", CMAKE_BUILD, env={**os.environ, "DESTDIR": root})
+        prefix = root + PREFIX
+        sound_list = os.path.join(prefix, "lib/orbiphon/sounds.lst")
+        self.assertEqual(os.path.realpath(sound_list), os.path.realpath(root + PREFIX_SOUND_LIST))
+        entry = os.path.join(prefix, f"share/applications/{APP_ID}.desktop")
+        with open(entry) as text:
+            self.assertIn(f"Icon={APP_ID}\n", text.read())
+        for size in ("32x32", "256x256"):
+            self.assertTrue(os.path.isfile(os.path.join(prefix, f"share/icons/hicolor/{size}/apps/{APP_ID}.png")))
+        manual = run("sh", "-c", 'gzip -dc "$1"', "sh", os.path.join(prefix, "share/man/man1/orbiphon.1.gz"))
+        self.assertIn(PREFIX_SOUND_LIST, manual)
+
         with Desktop(sound=True) as desktop:
-            root = self.staged("cmake-install")
-            # A plain install keeps the list itself beside the program.
-            self.assertFalse(os.path.islink(os.path.join(root, "usr/lib/orbiphon/sounds.lst")))
-            panel = desktop.start_panel(executable=os.path.join(root, "usr/bin/orbiphon"))
+            panel = desktop.start_panel(executable=os.path.join(prefix, "bin/orbiphon"))
             with SoundEvents(desktop) as events:
                 desktop.click(panel.window, *BADGE)
                 # A sink input starts only once an entry was taken from the
                 # list; a missing list shows an error box instead.
                 wait_for(lambda: "'new' on sink-input" in events(), "a sound to start")
             self.assertEqual(panel.close(), 0)
+
+        # The paths are the configured prefix's: another one is refused.
+        refused = subprocess.run(["cmake", "--install", CMAKE_BUILD, "--prefix", root + "/elsewhere"],
+                                 capture_output=True, text=True)
+        self.assertNotEqual(refused.returncode, 0)
+        self.assertIn(f"Configured for {PREFIX}:", refused.stdout + refused.stderr)
+        self.assertFalse(os.path.exists(root + "/elsewhere/lib/orbiphon"))
 
     def test_upgrade_keeps_the_edited_sound_list(self):
         if os.geteuid() != 0:
