@@ -42,6 +42,8 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Orbiphon"));
     setSoundApplicationName(QApplication::applicationDisplayName().toUtf8());
     QApplication::setWindowIcon(programIcon());
+    // The clock's own window on X11 leaves the controls beside it Qt's.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // Only the main form ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     GaugeAccessible::install();
