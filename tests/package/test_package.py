@@ -42,8 +42,9 @@ RUN_DEPENDENCIES = {
     "qt6-qpa-plugins", "qt6-wayland", "libcanberra-pulse", "sound-theme-freedesktop",
     "fonts-dejavu-core", "fonts-dejavu-extra",
 }
-# Linked, or (the sound library) loaded with the first sound.
-LIBRARIES = ("libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6", "libcanberra.so.0")
+# Linked (Xft draws the clock on X11), or (the sound library) loaded with the first sound.
+LIBRARIES = ("libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6", "libXft.so.2",
+             "libcanberra.so.0")
 BADGE = (78, 50)
 
 
