@@ -2,6 +2,7 @@
 
 #include "desktop/QtOptions.h"
 
+#include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QtGlobal>
 #include <stdexcept>
@@ -18,10 +19,8 @@ QByteArray quoted(const QByteArray& name)
     return '"' + name + '"';
 }
 
-} // namespace
-
-Platform choosePlatform(const QProcessEnvironment& environment, const QtArguments& arguments,
-                        const DisplayProbe& probe)
+Platform chooseBackend(const QProcessEnvironment& environment, const QtArguments& arguments,
+                       const DisplayProbe& probe)
 {
     const auto variable = [&environment](const char* name) {
         return environment.value(QLatin1StringView(name)).toLocal8Bit();
@@ -74,8 +73,20 @@ Platform choosePlatform(const QProcessEnvironment& environment, const QtArgument
     throw cannotOpen(quoted(display) + " or " + waylandDisplay);
 }
 
+} // namespace
+
+Platform choosePlatform(const QProcessEnvironment& environment, const QtArguments& arguments,
+                        const DisplayProbe& probe)
+{
+    Platform platform = chooseBackend(environment, arguments, probe);
+    platform.themeNamed = arguments.options.contains(QStringLiteral("platformtheme")) ||
+                          !environment.value(QStringLiteral("QT_QPA_PLATFORMTHEME")).isEmpty();
+    return platform;
+}
+
 void usePlatform(const Platform& platform)
 {
+    QGuiApplication::setDesktopSettingsAware(platform.themeNamed);
     if (!platform.plugin.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.plugin);
     // With shared memory, Qt waits for the X server before every repaint: one

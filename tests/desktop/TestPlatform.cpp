@@ -2,6 +2,7 @@
 #include "desktop/QtOptions.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,13 +113,7 @@ private slots:
                 },
             .waylandAnswers = [&](const QProcessEnvironment&) { return waylandAnswers; }};
 
-        std::vector<QByteArray> arguments{"orbiphon"};
-        for (const QString& argument : commandLine)
-            arguments.push_back(argument.toLocal8Bit());
-        std::vector<char*> argv;
-        for (QByteArray& argument : arguments)
-            argv.push_back(argument.data());
-        const QtArguments split = splitQtArguments(int(argv.size()), argv.data());
+        const QtArguments split = programArguments(commandLine);
         try {
             const Platform platform = choosePlatform(environment, split, probe);
             QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -135,6 +130,36 @@ private slots:
         const QByteArray applied = plugin.isEmpty() ? chosen : plugin;
         QCOMPARE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), !applied.isEmpty());
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), applied);
+    }
+
+    // A theme the user names is Qt's to load and to read the desktop's settings
+    // through; without one Qt loads no desktop's theme plugin.
+    void readsDesktopSettingsOnlyThroughNamedTheme_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QStringList>("commandLine");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("none") << QString() << QStringList() << false;
+        QTest::newRow("empty variable") << u""_s << QStringList() << false;
+        QTest::newRow("variable") << u"gtk3"_s << QStringList() << true;
+        QTest::newRow("option") << QString() << QStringList{u"-platformtheme"_s, u"qt6ct"_s}
+                                << true;
+    }
+
+    void readsDesktopSettingsOnlyThroughNamedTheme()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QStringList, commandLine);
+        QFETCH(bool, named);
+        QProcessEnvironment environment;
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"XDG_CURRENT_DESKTOP"_s, u"GNOME"_s);
+        if (!variable.isNull())
+            environment.insert(u"QT_QPA_PLATFORMTHEME"_s, variable);
+        const Platform platform = choosePlatform(environment, programArguments(commandLine));
+        QCOMPARE(platform.themeNamed, named);
+        usePlatform(platform);
+        QCOMPARE(QGuiApplication::desktopSettingsAware(), named);
     }
 
     // Real sockets in a folder of the test's own, as a compositor leaves them.
@@ -220,6 +245,18 @@ private slots:
     }
 
 private:
+    // Qt's options of the program started with this command line.
+    static QtArguments programArguments(const QStringList& commandLine)
+    {
+        std::vector<QByteArray> arguments{"orbiphon"};
+        for (const QString& argument : commandLine)
+            arguments.push_back(argument.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& argument : arguments)
+            argv.push_back(argument.data());
+        return splitQtArguments(int(argv.size()), argv.data());
+    }
+
     static int unixSocket(const QByteArray& path, bool listen)
     {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
