@@ -73,6 +73,19 @@ Platform chooseBackend(const QProcessEnvironment& environment, const QtArguments
     throw cannotOpen(quoted(display) + " or " + waylandDisplay);
 }
 
+// Qt's Wayland platform says that the integration named "none" is not there.
+QtMessageHandler otherMessages = nullptr;
+
+void withoutBufferIntegrationNotice(QtMsgType type, const QMessageLogContext& context,
+                                    const QString& message)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "qt.qpa.wayland") == 0 &&
+        (message.startsWith(u"Failed to load client buffer integration:") ||
+         message.startsWith(u"Available client buffer integrations:")))
+        return;
+    otherMessages(type, context, message);
+}
+
 } // namespace
 
 Platform choosePlatform(const QProcessEnvironment& environment, const QtArguments& arguments,
@@ -93,4 +106,11 @@ void usePlatform(const Platform& platform)
     // more wake-up per tick than plain requests for a panel this small.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // On Wayland the panel paints into shared memory too: Qt's EGL client
+    // integration would only take memory (10 MiB with Mesa).
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION")) {
+        qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none");
+        if (!otherMessages)
+            otherMessages = qInstallMessageHandler(withoutBufferIntegrationNotice);
+    }
 }

@@ -221,27 +221,40 @@ private slots:
             ::close(fd);
     }
 
-    void drawsWithoutSharedMemoryUnlessUserChose_data()
+    // X11 without shared memory and Wayland without EGL, unless the user chose.
+    void drawsWithoutWhatPanelNeedsNot_data()
     {
+        QTest::addColumn<QByteArray>("variable");
         QTest::addColumn<QByteArray>("chosen");
         QTest::addColumn<QByteArray>("applied");
-        QTest::newRow("not chosen") << ""_ba
-                                    << "1"_ba;
-        QTest::newRow("user wants shared memory") << "0"_ba
-                                                  << "0"_ba;
-        QTest::newRow("user wants none") << "1"_ba
-                                         << "1"_ba;
+        const struct
+        {
+            const char* name;
+            QByteArray variable;
+            QByteArray chosen;
+            QByteArray applied;
+        } rows[] = {
+            {"shared memory: not chosen", "QT_XCB_NO_MITSHM", "", "1"},
+            {"user wants shared memory", "QT_XCB_NO_MITSHM", "0", "0"},
+            {"user wants none", "QT_XCB_NO_MITSHM", "1", "1"},
+            {"EGL: not chosen", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "", "none"},
+            {"user wants EGL", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl",
+             "wayland-egl"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << row.variable << row.chosen << row.applied;
     }
 
-    void drawsWithoutSharedMemoryUnlessUserChose()
+    void drawsWithoutWhatPanelNeedsNot()
     {
+        QFETCH(QByteArray, variable);
         QFETCH(QByteArray, chosen);
         QFETCH(QByteArray, applied);
-        setOrUnset("QT_XCB_NO_MITSHM", chosen);
+        setOrUnset(variable.constData(), chosen);
 
         usePlatform({});
 
-        QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), applied);
+        QCOMPARE(qgetenv(variable.constData()), applied);
     }
 
 private:
