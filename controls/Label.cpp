@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 #include <xcb/xcb.h>
 
 namespace {
