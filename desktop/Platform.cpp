@@ -108,6 +108,12 @@ void usePlatform(const Platform& platform)
         qputenv("QT_XCB_NO_MITSHM", "1");
     // On Wayland the panel paints into shared memory too: Qt's EGL client
     // integration would only take memory (10 MiB with Mesa).
+    // Qt's Wayland platform takes a frame callback later than 100 ms for a
+    // window the compositor hides, and then repaints all of it: a panel that
+    // draws once a second only waits for the callback instead (at scale 2 the
+    // whole repaint also woke Qt's five painting threads each second).
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"))
+        qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
     if (!qEnvironmentVariableIsSet("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION")) {
         qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none");
         if (!otherMessages)

@@ -221,7 +221,8 @@ private slots:
             ::close(fd);
     }
 
-    // X11 without shared memory and Wayland without EGL, unless the user chose.
+    // X11 without shared memory, Wayland without EGL and without the frame
+    // callback check, unless the user chose.
     void drawsWithoutWhatPanelNeedsNot_data()
     {
         QTest::addColumn<QByteArray>("variable");
@@ -240,6 +241,8 @@ private slots:
             {"EGL: not chosen", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "", "none"},
             {"user wants EGL", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl",
              "wayland-egl"},
+            {"frame callback check: not chosen", "QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "", "0"},
+            {"user wants the check", "QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "100", "100"},
         };
         for (const auto& row : rows)
             QTest::newRow(row.name) << row.variable << row.chosen << row.applied;
