@@ -92,6 +92,9 @@ QPaintEngine* TLabel::paintEngine() const
 
 bool TLabel::event(QEvent* event)
 {
+    // The window description's text comes as a property, before the first showing.
+    if (event->type() == QEvent::Show && server_)
+        drawOnServerFromNowOn(drawsOnServer(text()));
     if (event->type() == QEvent::WinIdChange && server_) {
         server_->forgetWindow();
         serverWindowFresh_ = true;
@@ -187,8 +190,8 @@ void TLabel::paintEvent(QPaintEvent* event)
 {
     const QString shown = text();
     if (server_) {
-        // A text set as a property (the window description's) is painted the
-        // right way from the next frame on.
+        // A text set as a property while shown is painted the right way from
+        // the next frame on.
         const bool onServer = drawsOnServer(shown);
         if (onServer != testAttribute(Qt::WA_PaintOnScreen)) {
             drawOnServerFromNowOn(onServer);
