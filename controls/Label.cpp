@@ -92,9 +92,6 @@ QPaintEngine* TLabel::paintEngine() const
 
 bool TLabel::event(QEvent* event)
 {
-    // The window description's text comes as a property, before the first showing.
-    if (event->type() == QEvent::Show && server_)
-        drawOnServerFromNowOn(drawsOnServer(text()));
     if (event->type() == QEvent::WinIdChange && server_) {
         server_->forgetWindow();
         serverWindowFresh_ = true;
@@ -189,18 +186,14 @@ TLabel::Line TLabel::layOut(const QString& text)
 void TLabel::paintEvent(QPaintEvent* event)
 {
     const QString shown = text();
-    if (server_) {
-        // A text set as a property while shown is painted the right way from
-        // the next frame on.
-        const bool onServer = drawsOnServer(shown);
-        if (onServer != testAttribute(Qt::WA_PaintOnScreen)) {
-            drawOnServerFromNowOn(onServer);
-            return;
-        }
-        if (onServer) {
+    // A text set as a property (not through setText) that the server cannot
+    // draw is Qt's from the next frame on.
+    if (testAttribute(Qt::WA_PaintOnScreen)) {
+        if (drawsOnServer(shown))
             drawOnServer(shown);
-            return;
-        }
+        else
+            drawOnServerFromNowOn(false);
+        return;
     }
     if (!drawsInPieces(shown)) {
         QLabel::paintEvent(event);

@@ -24,7 +24,8 @@ public:
     explicit TLabel(QWidget* parent = nullptr);
     ~TLabel() override;
 
-    // Chooses who draws the new text, before it is painted.
+    // Chooses who draws the new text, before it is painted. The first frame
+    // is Qt's: the X server's font opens with the first text set.
     void setText(const QString& text);
     QPaintEngine* paintEngine() const override;
 
