@@ -8,6 +8,7 @@
 #include "controls/PictureFile.h"
 #include "desktop/TerminationSignals.h"
 #include "files/Exception.h"
+#include "system/FreedMemory.h"
 #include "system/MMSystem.h"
 #include "system/RegionalFormats.h"
 #include "system/RegionalTime.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
 
 TApplication* Application = nullptr;
 
@@ -30,6 +33,26 @@ QIcon programIcon()
         icon.addPixmap(QPixmap::fromImage(readPicture(size.filePath())));
     return icon;
 }
+// Releases what start-up freed once the first frame is drawn, which is the
+// last of start-up's work.
+class AfterFirstFrame : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                releaseFreedMemory();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
@@ -42,6 +65,8 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Orbiphon"));
     setSoundApplicationName(QApplication::applicationDisplayName().toUtf8());
     QApplication::setWindowIcon(programIcon());
+    // The clock's own window on X11 leaves the controls beside it Qt's.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // Only the main form ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     GaugeAccessible::install();
@@ -78,6 +103,7 @@ void TApplication::Run()
     if (mainForm_) {
         QObject::connect(&termination, &TerminationSignals::received, mainForm_, &TForm::Close);
         mainForm_->show();
+        mainForm_->windowHandle()->installEventFilter(new AfterFirstFrame(&qt_));
     }
     QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include "desktop/QtOptions.h"
 
+#include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QtGlobal>
 #include <stdexcept>
@@ -18,10 +19,8 @@ QByteArray quoted(const QByteArray& name)
     return '"' + name + '"';
 }
 
-} // namespace
-
-Platform choosePlatform(const QProcessEnvironment& environment, const QtArguments& arguments,
-                        const DisplayProbe& probe)
+Platform chooseBackend(const QProcessEnvironment& environment, const QtArguments& arguments,
+                       const DisplayProbe& probe)
 {
     const auto variable = [&environment](const char* name) {
         return environment.value(QLatin1StringView(name)).toLocal8Bit();
@@ -74,12 +73,50 @@ Platform choosePlatform(const QProcessEnvironment& environment, const QtArgument
     throw cannotOpen(quoted(display) + " or " + waylandDisplay);
 }
 
+// Qt's Wayland platform says that the integration named "none" is not there.
+QtMessageHandler otherMessages = nullptr;
+
+void withoutBufferIntegrationNotice(QtMsgType type, const QMessageLogContext& context,
+                                    const QString& message)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "qt.qpa.wayland") == 0 &&
+        (message.startsWith(u"Failed to load client buffer integration:") ||
+         message.startsWith(u"Available client buffer integrations:")))
+        return;
+    otherMessages(type, context, message);
+}
+
+} // namespace
+
+Platform choosePlatform(const QProcessEnvironment& environment, const QtArguments& arguments,
+                        const DisplayProbe& probe)
+{
+    Platform platform = chooseBackend(environment, arguments, probe);
+    platform.themeNamed = arguments.options.contains(QStringLiteral("platformtheme")) ||
+                          !environment.value(QStringLiteral("QT_QPA_PLATFORMTHEME")).isEmpty();
+    return platform;
+}
+
 void usePlatform(const Platform& platform)
 {
+    QGuiApplication::setDesktopSettingsAware(platform.themeNamed);
     if (!platform.plugin.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.plugin);
     // With shared memory, Qt waits for the X server before every repaint: one
     // more wake-up per tick than plain requests for a panel this small.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // On Wayland the panel paints into shared memory too: Qt's EGL client
+    // integration would only take memory (10 MiB with Mesa).
+    // Qt's Wayland platform takes a frame callback later than 100 ms for a
+    // window the compositor hides, and then repaints all of it: a panel that
+    // draws once a second only waits for the callback instead (at scale 2 the
+    // whole repaint also woke Qt's five painting threads each second).
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"))
+        qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION")) {
+        qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none");
+        if (!otherMessages)
+            otherMessages = qInstallMessageHandler(withoutBufferIntegrationNotice);
+    }
 }

@@ -12,6 +12,12 @@ struct Platform
 {
     // The platform plugin to ask Qt for; empty leaves the choice to Qt.
     QByteArray plugin;
+    // Whether the user named a platform theme (QT_QPA_PLATFORMTHEME,
+    // -platformtheme); only then does Qt read the desktop's settings through
+    // one. The panel and the dialog keep their own look, so the desktop's
+    // theme plugin (GTK's under GNOME and Xfce) would show nothing for the
+    // memory it takes.
+    bool themeNamed = false;
 
     bool operator==(const Platform&) const = default;
 };
@@ -27,5 +33,6 @@ Platform choosePlatform(const QProcessEnvironment& environment, const QtArgument
                         const DisplayProbe& probe = realDisplayProbe());
 
 // Puts the choice, and the X11 drawing choice, into the process environment,
-// which QApplication reads once: called before it is made.
+// which QApplication reads once, and tells Qt whether to read the desktop's
+// settings: called before the application object is made.
 void usePlatform(const Platform& platform);

@@ -1,6 +1,7 @@
 # Debian packages the build, the program, the tests and the fuzzers need; sourced by the scripts.
 
-BUILD_PACKAGES=(cmake make g++ pkgconf qt6-base-dev libgl-dev libcanberra-dev libxcb1-dev)
+BUILD_PACKAGES=(cmake make g++ pkgconf qt6-base-dev libgl-dev libcanberra-dev libxcb1-dev
+                libxft-dev)
 RUN_PACKAGES=(qt6-qpa-plugins qt6-wayland libcanberra-pulse sound-theme-freedesktop
               fonts-dejavu-core fonts-dejavu-extra)
 TEST_PACKAGES=(python3 libwayland-dev xvfb xauth xserver-xorg-core xserver-xorg-video-dummy openbox xfwm4 kwin-x11 i3-wm

@@ -2,6 +2,7 @@
 #include "desktop/QtOptions.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,13 +113,7 @@ private slots:
                 },
             .waylandAnswers = [&](const QProcessEnvironment&) { return waylandAnswers; }};
 
-        std::vector<QByteArray> arguments{"orbiphon"};
-        for (const QString& argument : commandLine)
-            arguments.push_back(argument.toLocal8Bit());
-        std::vector<char*> argv;
-        for (QByteArray& argument : arguments)
-            argv.push_back(argument.data());
-        const QtArguments split = splitQtArguments(int(argv.size()), argv.data());
+        const QtArguments split = programArguments(commandLine);
         try {
             const Platform platform = choosePlatform(environment, split, probe);
             QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -135,6 +130,36 @@ private slots:
         const QByteArray applied = plugin.isEmpty() ? chosen : plugin;
         QCOMPARE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), !applied.isEmpty());
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), applied);
+    }
+
+    // A theme the user names is Qt's to load and to read the desktop's settings
+    // through; without one Qt loads no desktop's theme plugin.
+    void readsDesktopSettingsOnlyThroughNamedTheme_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QStringList>("commandLine");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("none") << QString() << QStringList() << false;
+        QTest::newRow("empty variable") << u""_s << QStringList() << false;
+        QTest::newRow("variable") << u"gtk3"_s << QStringList() << true;
+        QTest::newRow("option") << QString() << QStringList{u"-platformtheme"_s, u"qt6ct"_s}
+                                << true;
+    }
+
+    void readsDesktopSettingsOnlyThroughNamedTheme()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QStringList, commandLine);
+        QFETCH(bool, named);
+        QProcessEnvironment environment;
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"XDG_CURRENT_DESKTOP"_s, u"GNOME"_s);
+        if (!variable.isNull())
+            environment.insert(u"QT_QPA_PLATFORMTHEME"_s, variable);
+        const Platform platform = choosePlatform(environment, programArguments(commandLine));
+        QCOMPARE(platform.themeNamed, named);
+        usePlatform(platform);
+        QCOMPARE(QGuiApplication::desktopSettingsAware(), named);
     }
 
     // Real sockets in a folder of the test's own, as a compositor leaves them.
@@ -196,30 +221,58 @@ private slots:
             ::close(fd);
     }
 
-    void drawsWithoutSharedMemoryUnlessUserChose_data()
+    // X11 without shared memory, Wayland without EGL and without the frame
+    // callback check, unless the user chose.
+    void drawsWithoutWhatPanelNeedsNot_data()
     {
+        QTest::addColumn<QByteArray>("variable");
         QTest::addColumn<QByteArray>("chosen");
         QTest::addColumn<QByteArray>("applied");
-        QTest::newRow("not chosen") << ""_ba
-                                    << "1"_ba;
-        QTest::newRow("user wants shared memory") << "0"_ba
-                                                  << "0"_ba;
-        QTest::newRow("user wants none") << "1"_ba
-                                         << "1"_ba;
+        const struct
+        {
+            const char* name;
+            QByteArray variable;
+            QByteArray chosen;
+            QByteArray applied;
+        } rows[] = {
+            {"shared memory: not chosen", "QT_XCB_NO_MITSHM", "", "1"},
+            {"user wants shared memory", "QT_XCB_NO_MITSHM", "0", "0"},
+            {"user wants none", "QT_XCB_NO_MITSHM", "1", "1"},
+            {"EGL: not chosen", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "", "none"},
+            {"user wants EGL", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "wayland-egl",
+             "wayland-egl"},
+            {"frame callback check: not chosen", "QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "", "0"},
+            {"user wants the check", "QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "100", "100"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << row.variable << row.chosen << row.applied;
     }
 
-    void drawsWithoutSharedMemoryUnlessUserChose()
+    void drawsWithoutWhatPanelNeedsNot()
     {
+        QFETCH(QByteArray, variable);
         QFETCH(QByteArray, chosen);
         QFETCH(QByteArray, applied);
-        setOrUnset("QT_XCB_NO_MITSHM", chosen);
+        setOrUnset(variable.constData(), chosen);
 
         usePlatform({});
 
-        QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), applied);
+        QCOMPARE(qgetenv(variable.constData()), applied);
     }
 
 private:
+    // Qt's options of the program started with this command line.
+    static QtArguments programArguments(const QStringList& commandLine)
+    {
+        std::vector<QByteArray> arguments{"orbiphon"};
+        for (const QString& argument : commandLine)
+            arguments.push_back(argument.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& argument : arguments)
+            argv.push_back(argument.data());
+        return splitQtArguments(int(argv.size()), argv.data());
+    }
+
     static int unixSocket(const QByteArray& path, bool listen)
     {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);

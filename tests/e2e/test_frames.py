@@ -22,24 +22,36 @@ FONTCONFIG = """<?xml version="1.0"?>
 CONSTANT_EDIT = '<edit name="{name}" mode="assign"><const>{value}</const></edit>'
 BOOL_EDIT = '<edit name="{name}" mode="assign"><bool>{value}</bool></edit>'
 
-# (row, font settings, glyphs the full repaint must have, more environment)
+# (row, font settings, glyphs the full repaint must have, more environment);
+# the X server draws the time of the C locale, Qt any other text.
+SERVER = {"FRAMES_TIME": "server", "LC_ALL": "C.UTF-8"}
 SETTINGS = [
-    ("grayscale", {}, "grayscale", {}),
-    ("subpixel rgb", {"rgba": "rgb"}, "subpixel", {}),
-    ("subpixel bgr", {"rgba": "bgr"}, "subpixel", {}),
-    ("subpixel vrgb", {"rgba": "vrgb"}, "subpixel", {}),
-    ("hinting none", {"hintstyle": "hintnone"}, "grayscale", {}),
-    ("subpixel, hinting full", {"rgba": "rgb", "hintstyle": "hintfull"}, "subpixel", {}),
-    ("no antialiasing", {"antialias": False}, "grayscale", {}),
+    ("grayscale", {}, "grayscale", SERVER),
+    ("subpixel rgb", {"rgba": "rgb"}, "subpixel", SERVER),
+    ("subpixel bgr", {"rgba": "bgr"}, "subpixel", SERVER),
+    ("subpixel vrgb", {"rgba": "vrgb"}, "subpixel", SERVER),
+    ("hinting none", {"hintstyle": "hintnone"}, "grayscale", SERVER),
+    ("subpixel, hinting full", {"rgba": "rgb", "hintstyle": "hintfull"}, "subpixel", SERVER),
+    ("no antialiasing", {"antialias": False}, "grayscale", SERVER),
 ]
 SCALED = [
-    (f"subpixel rgb, scale {scale}", {"rgba": "rgb"}, "subpixel", {"QT_SCALE_FACTOR": scale})
+    (f"subpixel rgb, scale {scale}", {"rgba": "rgb"}, "subpixel",
+     {"QT_SCALE_FACTOR": scale, **SERVER})
     for scale in ("1.25", "1.5", "2", "3")
-]
+] + [("grayscale, scale 2", {}, "grayscale", {"QT_SCALE_FACTOR": "2", **SERVER})]
 SCRIPTS = [
     ("12-hour Arabic", {"rgba": "rgb"}, "subpixel", {"LC_ALL": "ar_EG.UTF-8"}),
     ("Persian digits", {"rgba": "rgb"}, "subpixel", {"LC_ALL": "fa_IR.UTF-8"}),
     ("12-hour Kannada", {"rgba": "rgb"}, "subpixel", {"LC_ALL": "kn_IN.UTF-8"}),
+    ("12-hour English", {"rgba": "rgb"}, "subpixel", {"LC_ALL": "en_US.UTF-8"}),
+]
+# Xft.dpi, which Qt reads on every desktop, scales the panel by 100/96, for
+# which no badge is prepared.
+DPI = [
+    ("Xft.dpi 100, subpixel rgb", {"dpi": 100, "rgba": "rgb"}, "subpixel",
+     {"FRAMES_BADGE": "", **SERVER}),
+    ("Xft.dpi 100, no antialiasing", {"dpi": 100, "antialias": False}, "grayscale",
+     {"FRAMES_BADGE": "", **SERVER}),
 ]
 
 
@@ -74,8 +86,9 @@ class FramesTest(DesktopTest):
     def check(self, row, glyphs, env):
         badge = prepared_badge(env.get("QT_SCALE_FACTOR", "1"))
         result = subprocess.run(
-            [FRAME_CHECK], env=self.desktop.env(QT_QPA_PLATFORM="xcb", FRAMES_GLYPHS=glyphs,
-                                                FRAMES_BADGE=badge, **env),
+            [FRAME_CHECK], env=self.desktop.env(**{"QT_QPA_PLATFORM": "xcb",
+                                                   "FRAMES_GLYPHS": glyphs, "FRAMES_BADGE": badge,
+                                                   **env}),
             capture_output=True, text=True, timeout=120)
         self.assertEqual(result.returncode, 0, f"{row}:\n{result.stdout}{result.stderr}")
 
@@ -90,10 +103,16 @@ class FramesTest(DesktopTest):
                     "FONTCONFIG_FILE": fontconfig_file(self.desktop.root, settings), **env})
 
     def test_through_x_resources(self):
-        for row, settings, glyphs, env in SETTINGS:
+        for row, settings, glyphs, env in SETTINGS + DPI:
             with self.subTest(row):
                 self.load_resources(x_resources(settings))
                 self.check(row, glyphs, {"XDG_CURRENT_DESKTOP": "XFCE", **env})
+
+    def test_x_resources_outside_known_desktops(self):
+        """Qt leaves the glyph settings of the X resources alone elsewhere, and
+        so does the server's drawing."""
+        self.load_resources(x_resources({"rgba": "rgb"}))
+        self.check("Xft.rgba rgb, no desktop named", "grayscale", {"XDG_CURRENT_DESKTOP": "", **SERVER})
 
 
 if __name__ == "__main__":

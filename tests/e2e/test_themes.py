@@ -149,6 +149,27 @@ class ThemesTest(DesktopTest):
                 self.assertLessEqual(set(row), {PURPLE, SILVER})
                 self.end(panel)
 
+    def test_desktop_theme_only_when_named(self):
+        """Under GNOME Qt would load GTK's theme plugin, which changes nothing the
+        pinned windows show: it is loaded only when the user names it, and the
+        dialog looks the same, to the pixel, either way."""
+        dialogs = []
+        for env, loaded in (({"XDG_CURRENT_DESKTOP": "GNOME"}, False),
+                            ({"XDG_CURRENT_DESKTOP": "GNOME", "QT_QPA_PLATFORMTHEME": "gtk3"},
+                             True)):
+            panel = self.desktop.start_panel(**env)
+            try:
+                self.desktop.click(panel.window, *FREE_SURFACE)
+                dialog = self.desktop.wait_window(DIALOG)
+                dialogs.append(wait_for(lambda: self.painted(dialog), "the dialog painted"))
+                with open(f"/proc/{panel.process.pid}/maps") as maps:
+                    self.assertEqual("libqgtk3" in maps.read(), loaded, env)
+            finally:
+                self.end(panel)
+        self.save(dialogs[0], "GNOME dialog")
+        self.save(dialogs[1], "GNOME dialog with gtk3")
+        self.assertEqual(dialogs[0].rgb, dialogs[1].rgb)
+
     def end(self, panel):
         """Ends the panel with its windows, so that the next one's are the only ones."""
         if panel.alive():

@@ -49,6 +49,9 @@ class WithoutXTests:
             wait_for(lambda: len(self.colours(panel.window, BADGE)) > 8, "the badge")
             wait_for(lambda: len(self.colours(panel.window, LABEL)) > 2, "the time")
             wait_for(lambda: len(self.colours(panel.window, METER)) > 1, "the meter")
+        # The panel paints into shared memory: Qt's EGL client integration stays out.
+        with open(f"/proc/{panel.process.pid}/maps") as maps:
+            self.assertNotIn("wayland-graphics-integration-client", maps.read())
         self.assertEqual(self.desktop.close(panel), 0)
         # No warning: nothing asked of the compositor that it cannot do.
         self.assertEqual(self.program_log(), "")

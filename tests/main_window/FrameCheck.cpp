@@ -2,12 +2,15 @@
 // and locale the environment gives (run by e2e/test_frames.py, one run for each
 // desktop setting): after each tick, what the repaint of what changed left on
 // the screen equals a full repaint of the same state, and the badge shows the
-// picture prepared for the scale pixel for pixel.
+// picture prepared for the scale pixel for pixel. Where the X server draws the
+// time (FRAMES_TIME=server), its glyphs are those Qt draws in the same place
+// to a device pixel, antialiased and subpixel as Qt's are.
 #include "main_window/Unit1.h"
 #include "support/MemInfoFixture.h"
 #include "support/PinnedClock.h"
 #include "support/TestMain.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
@@ -67,6 +70,69 @@ int ColouredPixels(const QImage& image)
             coloured += qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel);
         }
     return coloured;
+}
+
+// Pixels of partial coverage: what antialiased glyphs have and others lack.
+int PartlyCoveredPixels(const QImage& image)
+{
+    int partly = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int level = qGray(image.pixel(x, y));
+            partly += level > 24 && level < 232;
+        }
+    return partly;
+}
+
+// The box of the ink of light text on a dark ground.
+QRect Ink(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 96)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// A label's text as Qt's own label draws it, with `room` pixels more above and below.
+QImage DrawnByQt(const QLabel* label, int room)
+{
+    QLabel plain;
+    plain.setFont(label->font());
+    plain.setAlignment(label->alignment());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    plain.setPalette(palette);
+    plain.resize(label->width(), label->height() + 2 * room);
+    plain.setText(label->text());
+    return plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A morning's time and an evening's.
+void HourRows()
+{
+    QTest::addColumn<int>("hour");
+    QTest::newRow("morning") << 7;
+    QTest::newRow("evening") << 23;
+}
+
+// A label's text as Qt's own label draws it in the label's place, in the panel.
+QImage DrawnByQtInPlace(QLabel* label)
+{
+    QLabel plain(label->parentWidget());
+    plain.setGeometry(label->geometry());
+    plain.setFont(label->font());
+    plain.setAlignment(label->alignment());
+    plain.setPalette(label->palette());
+    plain.setText(label->text());
+    label->hide();
+    plain.show();
+    plain.repaint();
+    const QImage drawn = Pixels(Frame(), label);
+    plain.hide();
+    label->show();
+    return drawn;
 }
 
 QString Described(const QImage& shown, const QImage& whole)
@@ -176,6 +242,49 @@ private slots:
         QVERIFY2(frames->shown == frames->whole,
                  qPrintable(Form1->Label1->text() + QStringLiteral(": ") +
                             Described(frames->shown, frames->whole)));
+        // Screen readers read the text whoever draws it.
+        QCOMPARE(QAccessible::queryAccessibleInterface(Form1->Label1)->text(QAccessible::Name),
+                 Form1->Label1->text());
+    }
+
+    // The server's glyphs beside Qt's for the same text, font and settings.
+    void timeDrawnAsQtDraws_data() { HourRows(); }
+
+    void timeDrawnAsQtDraws()
+    {
+        QFETCH(int, hour);
+        clock.set({static_cast<std::uint16_t>(hour), 41, 36, 0});
+        QVERIFY(Tick(label));
+        const bool onServer = qEnvironmentVariable("FRAMES_TIME") == u"server";
+        QCOMPARE(Form1->Label1->testAttribute(Qt::WA_PaintOnScreen), onServer);
+        if (!onServer)
+            return;
+        const QImage shown = Pixels(Frame(), Form1->Label1);
+        const QImage qt = DrawnByQtInPlace(Form1->Label1);
+        const QString context = Form1->Label1->text() + QStringLiteral(": ");
+        QVERIFY2((ColouredPixels(shown) > 20) == (ColouredPixels(qt) > 20) &&
+                     (ColouredPixels(shown) == 0) == (ColouredPixels(qt) == 0),
+                 qPrintable(context + QStringLiteral("%1 coloured pixels, Qt's %2")
+                                          .arg(ColouredPixels(shown))
+                                          .arg(ColouredPixels(qt))));
+        QVERIFY2((PartlyCoveredPixels(shown) == 0) == (PartlyCoveredPixels(qt) == 0),
+                 qPrintable(context + QStringLiteral("%1 partly covered pixels, Qt's %2")
+                                          .arg(PartlyCoveredPixels(shown))
+                                          .arg(PartlyCoveredPixels(qt))));
+        const QRect ink = Ink(shown);
+        const QRect qtInk = Ink(qt);
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+        QVERIFY2(near(ink.left(), qtInk.left()) && near(ink.right(), qtInk.right()) &&
+                     near(ink.top(), qtInk.top()) && near(ink.bottom(), qtInk.bottom()),
+                 qPrintable(context + QStringLiteral("ink %1,%2 to %3,%4, Qt's %5,%6 to %7,%8")
+                                          .arg(ink.left())
+                                          .arg(ink.top())
+                                          .arg(ink.right())
+                                          .arg(ink.bottom())
+                                          .arg(qtInk.left())
+                                          .arg(qtInk.top())
+                                          .arg(qtInk.right())
+                                          .arg(qtInk.bottom())));
     }
 
     void meterFramesAsFullRepaint_data()
@@ -199,12 +308,7 @@ private slots:
 
     // Tall glyphs of some scripts and designators below the line are not cut:
     // the same text drawn with room to spare has no ink beyond the label.
-    void timeTextIsWhole_data()
-    {
-        QTest::addColumn<int>("hour");
-        QTest::newRow("morning") << 7;
-        QTest::newRow("evening") << 23;
-    }
+    void timeTextIsWhole_data() { HourRows(); }
 
     void timeTextIsWhole()
     {
@@ -212,15 +316,7 @@ private slots:
         clock.set({static_cast<std::uint16_t>(hour), 5, 9, 0});
         Form1->Timer1Timer();
         constexpr int Room = 16;
-        QLabel roomy;
-        roomy.setFont(Form1->Label1->font());
-        roomy.setAlignment(Form1->Label1->alignment());
-        QPalette palette = Form1->Label1->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        roomy.setPalette(palette);
-        roomy.resize(Form1->Label1->width(), Form1->Label1->height() + 2 * Room);
-        roomy.setText(Form1->Label1->text());
-        const QImage drawn = roomy.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = DrawnByQt(Form1->Label1, Room);
         const qreal ratio = drawn.devicePixelRatio();
         const int top = qRound(Room * ratio);
         const int bottom = qRound((Room + Form1->Label1->height()) * ratio);
@@ -230,7 +326,7 @@ private slots:
             for (int x = 0; x < drawn.width(); ++x)
                 QVERIFY2(qGray(drawn.pixel(x, y)) == 0,
                          qPrintable(QStringLiteral("%1: ink at %2,%3, outside rows %4 to %5")
-                                        .arg(roomy.text())
+                                        .arg(Form1->Label1->text())
                                         .arg(x)
                                         .arg(y)
                                         .arg(top)
@@ -241,12 +337,29 @@ private slots:
     // Not a picture enlarged by the scale: the file FRAMES_BADGE names, one to one.
     void badgeIsItsPictureForTheScale()
     {
+        if (qEnvironmentVariableIsEmpty("FRAMES_BADGE"))
+            QSKIP("no picture is prepared for this scale");
         const QImage prepared =
             QImage(qEnvironmentVariable("FRAMES_BADGE")).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!prepared.isNull());
         // The badge's last row or column of device pixels can be partly the panel's.
         const QImage shown = Pixels(Frame(), Form1->Image1).copy(prepared.rect());
         QVERIFY2(shown == prepared, qPrintable(Described(shown, prepared)));
+    }
+
+    // A new native window for the panel (keep on top switched) still shows the time.
+    void timeShownAfterStyleChange()
+    {
+        for (const TFormStyle style : {TFormStyle::fsStayOnTop, TFormStyle::fsNormal}) {
+            Form1->SetFormStyle(style);
+            QVERIFY(QTest::qWaitForWindowExposed(Form1));
+            clock.set({9, 41, 36, 0});
+            std::optional<Frames> frames = Tick(label);
+            QVERIFY(frames);
+            QVERIFY(!Ink(Pixels(frames->shown, Form1->Label1)).isEmpty());
+            QVERIFY2(frames->shown == frames->whole,
+                     qPrintable(Described(frames->shown, frames->whole)));
+        }
     }
 
     // A step of one repaints the moved bar edge and the percentage, not the meter.

@@ -46,7 +46,9 @@ INSTALLED_FILES = [
 RUN_DEPENDENCIES = {"qt6-qpa-plugins", "fonts-dejavu-core", "fonts-dejavu-extra"}
 RECOMMENDS = {"libcanberra-pulse", "qt6-wayland", "sound-theme-freedesktop"}
 # Linked, or (the sound library) loaded with the first sound.
-LIBRARIES = ("libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6", "libcanberra.so.0")
+# Xft draws the clock on X11.
+LIBRARIES = ("libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6", "libXft.so.2",
+             "libcanberra.so.0")
 BADGE = (78, 50)
 
 
