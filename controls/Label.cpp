@@ -78,7 +78,6 @@ void TLabel::drawOnServerFromNowOn(bool onServer)
     if (onServer && !testAttribute(Qt::WA_NativeWindow)) {
         setAttribute(Qt::WA_DontCreateNativeAncestors);
         setAttribute(Qt::WA_NativeWindow);
-        window()->installEventFilter(this);
     }
     setAttribute(Qt::WA_PaintOnScreen, onServer);
     serverWindowFresh_ = true;
@@ -97,29 +96,6 @@ bool TLabel::event(QEvent* event)
         serverWindowFresh_ = true;
     }
     return FontControl::event(event);
-}
-
-bool TLabel::eventFilter(QObject* watched, QEvent* event)
-{
-    // Qt can replace the panel's window more than once when its flags change,
-    // and the X server takes this window with the one it was made in.
-    if (event->type() == QEvent::WinIdChange && internalWinId())
-        QMetaObject::invokeMethod(this, &TLabel::followPanelWindow, Qt::QueuedConnection);
-    return FontControl::eventFilter(watched, event);
-}
-
-void TLabel::followPanelWindow()
-{
-    if (!internalWinId() || !window()->internalWinId())
-        return;
-    if (server_->windowInside(window()->internalWinId()))
-        return;
-    server_->forgetWindow();
-    serverWindowFresh_ = true;
-    destroy();
-    winId();
-    if (isVisible())
-        windowHandle()->show();
 }
 
 void TLabel::changeEvent(QEvent* event)

@@ -31,7 +31,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void paintEvent(QPaintEvent* event) override;
@@ -78,8 +77,6 @@ private:
     // Whether the X server draws from now on; false leaves the text to Qt.
     void drawOnServerFromNowOn(bool onServer);
     void drawOnServer(const QString& text);
-    // Makes this window anew inside the panel's, where the panel's was replaced.
-    void followPanelWindow();
 
     // Laid out in the label's font; a node map, so a glyph stays put while
     // others are added.

@@ -43,20 +43,6 @@ void ServerDrawnText::forgetWindow()
     draw_ = nullptr;
 }
 
-bool ServerDrawnText::windowInside(WId parent) const
-{
-    Window root = 0;
-    Window foundParent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    // A window the server no longer has is nowhere.
-    if (!XQueryTree(display_, widget_->winId(), &root, &foundParent, &children, &count))
-        return false;
-    if (children)
-        XFree(children);
-    return foundParent == parent;
-}
-
 bool ServerDrawnText::openFont()
 {
     const qreal ratio = widget_->devicePixelRatioF();

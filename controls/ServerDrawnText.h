@@ -39,8 +39,6 @@ public:
     // characters over it, cut to the area.
     void draw(const QList<Placed>& characters, const QRect& area, const QColor& background,
               const QColor& foreground);
-    // Whether the widget's native window is a child of `parent`; asks the server.
-    bool windowInside(WId parent) const;
     // The widget's native window is gone (a new one comes with a new id).
     void forgetWindow();
 

@@ -347,13 +347,16 @@ private slots:
         QVERIFY2(shown == prepared, qPrintable(Described(shown, prepared)));
     }
 
-    // A new native window for the panel (keep on top switched) still shows the time.
+    // Keep on top switched both ways: the X server's window for the time is
+    // still there and drawn into.
     void timeShownAfterStyleChange()
     {
-        for (const TFormStyle style : {TFormStyle::fsStayOnTop, TFormStyle::fsNormal}) {
+        const std::pair<TFormStyle, TimeOfDay> switches[] = {
+            {TFormStyle::fsStayOnTop, {9, 41, 36, 0}}, {TFormStyle::fsNormal, {9, 41, 37, 0}}};
+        for (const auto& [style, time] : switches) {
             Form1->SetFormStyle(style);
             QVERIFY(QTest::qWaitForWindowExposed(Form1));
-            clock.set({9, 41, 36, 0});
+            clock.set(time);
             std::optional<Frames> frames = Tick(label);
             QVERIFY(frames);
             QVERIFY(!Ink(Pixels(frames->shown, Form1->Label1)).isEmpty());
