@@ -11,9 +11,15 @@
 
 namespace {
 
+// Qt 6.8 reads the Xft resources on every desktop, and takes them before
+// fontconfig's match; Qt 6.4 only on the desktops below, and after the match.
+constexpr bool ResourcesEverywhereAndFirst = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
+
 // The desktop as Qt's services name it: where Qt reads the Xft resources.
 bool desktopWithXftResources()
 {
+    if (ResourcesEverywhereAndFirst)
+        return true;
     QByteArrayList desktops = qgetenv("XDG_CURRENT_DESKTOP").toUpper().split(':');
     if (desktops == QByteArrayList{QByteArray()}) {
         QByteArray session = qgetenv("DESKTOP_SESSION");
@@ -65,11 +71,12 @@ public:
         return QByteArray(value.addr, int(value.size)).trimmed().replace('\0', "");
     }
 
-    std::optional<bool> antialias() const
+    // 1 or 0, as fontconfig's booleans.
+    std::optional<int> antialias() const
     {
         bool read = false;
         const int number = value("antialias").toInt(&read);
-        return read ? std::optional<bool>(number != 0) : std::nullopt;
+        return read ? std::optional<int>(number != 0) : std::nullopt;
     }
 
     std::optional<int> hintStyle() const
@@ -145,27 +152,36 @@ FcPattern* qtGlyphPattern(const QFont& font, qreal devicePixelRatio, Display* di
     };
     const bool scaled = screensScaled();
 
+    // The resource where Qt takes it first, else the match, else the resource.
+    const auto chosen = [](std::optional<int> fromMatch, std::optional<int> fromResources) {
+        return ResourcesEverywhereAndFirst && fromResources ? fromResources
+               : fromMatch                                  ? fromMatch
+                                                            : fromResources;
+    };
+    const auto resource = [&resources](auto read) {
+        return resources ? ((*resources).*read)() : std::nullopt;
+    };
     bool antialias = !(font.styleStrategy() & QFont::NoAntialias);
     if (antialias && !scaled) {
         FcBool matchedAntialias = FcTrue;
-        if (FcPatternGetBool(match, FC_ANTIALIAS, 0, &matchedAntialias) == FcResultMatch)
-            antialias = matchedAntialias;
-        else if (resources && resources->antialias())
-            antialias = *resources->antialias();
+        const std::optional<int> fromMatch =
+            FcPatternGetBool(match, FC_ANTIALIAS, 0, &matchedAntialias) == FcResultMatch
+                ? std::optional<int>(matchedAntialias)
+                : std::nullopt;
+        if (const std::optional<int> value = chosen(fromMatch, resource(&XftResources::antialias)))
+            antialias = *value != 0;
     }
     int hintStyle = FC_HINT_FULL;
     if (scaled)
         hintStyle = FC_HINT_NONE;
-    else if (matched(FC_HINT_STYLE))
-        hintStyle = *matched(FC_HINT_STYLE);
-    else if (resources && resources->hintStyle())
-        hintStyle = *resources->hintStyle();
+    else if (const std::optional<int> value =
+                 chosen(matched(FC_HINT_STYLE), resource(&XftResources::hintStyle)))
+        hintStyle = *value;
     int subpixelOrder = FC_RGBA_NONE;
     if (antialias && !(font.styleStrategy() & QFont::NoSubpixelAntialias)) {
-        if (matched(FC_RGBA))
-            subpixelOrder = *matched(FC_RGBA);
-        else if (resources && resources->subpixelOrder())
-            subpixelOrder = *resources->subpixelOrder();
+        if (const std::optional<int> value =
+                chosen(matched(FC_RGBA), resource(&XftResources::subpixelOrder)))
+            subpixelOrder = *value;
     }
     if (subpixelOrder == FC_RGBA_UNKNOWN)
         subpixelOrder = FC_RGBA_NONE;

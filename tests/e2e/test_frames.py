@@ -109,10 +109,12 @@ class FramesTest(DesktopTest):
                 self.check(row, glyphs, {"XDG_CURRENT_DESKTOP": "XFCE", **env})
 
     def test_x_resources_outside_known_desktops(self):
-        """Qt leaves the glyph settings of the X resources alone elsewhere, and
-        so does the server's drawing."""
+        """Where no desktop is named the server's drawing reads the X resources
+        exactly where Qt does (Qt 6.4 leaves them alone there, Qt 6.8 reads
+        them): the glyphs as Qt's own label shows them."""
         self.load_resources(x_resources({"rgba": "rgb"}))
-        self.check("Xft.rgba rgb, no desktop named", "grayscale", {"XDG_CURRENT_DESKTOP": "", **SERVER})
+        self.check("Xft.rgba rgb, no desktop named", "as Qt's",
+                   {"XDG_CURRENT_DESKTOP": "", **SERVER})
 
 
 if __name__ == "__main__":

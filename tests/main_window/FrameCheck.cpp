@@ -235,9 +235,10 @@ private slots:
         // The setting the environment gives shows in Qt's own full repaint: a
         // setting that silently did not apply fails here.
         const int coloured = ColouredPixels(Pixels(frames->whole, Form1->Label1));
-        if (qEnvironmentVariable("FRAMES_GLYPHS") == u"subpixel")
+        const QString glyphs = qEnvironmentVariable("FRAMES_GLYPHS");
+        if (glyphs == u"subpixel")
             QVERIFY2(coloured > 20, qPrintable(QString::number(coloured)));
-        else
+        else if (glyphs == u"grayscale")
             QCOMPARE(coloured, 0);
         QVERIFY2(frames->shown == frames->whole,
                  qPrintable(Form1->Label1->text() + QStringLiteral(": ") +
