@@ -35,10 +35,12 @@ public:
     }
 
 private:
+    // A connection that drops while a sound is being started, as when the
+    // server restarts, fails that call with an I/O error.
     static bool isServerGone(int result)
     {
         return result == CA_ERROR_NOTAVAILABLE || result == CA_ERROR_DISCONNECTED ||
-               result == CA_ERROR_STATE;
+               result == CA_ERROR_STATE || result == CA_ERROR_IO;
     }
 
     // Stops the previous sound, then tries the sources in turn.

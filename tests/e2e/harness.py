@@ -205,7 +205,7 @@ class Desktop:
             wait_for(lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0.lock")),
                      "the PipeWire daemon")
             self._spawn(["wireplumber"])
-            wait_for(lambda: "Sinks:" in self.run(["wpctl", "status"], check=False).stdout,
+            wait_for(lambda: "Sinks:" in self._ask(["wpctl", "status"]),
                      "PipeWire's session manager")
             self._spawn(["pipewire-pulse"])
             wait_for(self._has_sink, "the PipeWire server's sink")
@@ -216,6 +216,15 @@ class Desktop:
              "-L", f"module-native-protocol-unix auth-anonymous=1 socket={self.pulse_socket}",
              "-L", "module-null-sink sink_name=null"])
         wait_for(self._sound_server_answers, "the PulseAudio server")
+
+    def _ask(self, argv, within=10):
+        """A client's output; one that hangs, come to a server still starting,
+        is ended after `within` seconds and has said nothing."""
+        try:
+            return subprocess.run(argv, env=self.env(), capture_output=True, text=True,
+                                  timeout=within).stdout
+        except subprocess.TimeoutExpired:
+            return ""
 
     def _has_sink(self):
         """Whether the server offers a sink. Without a sound card PipeWire's
@@ -253,7 +262,9 @@ class Desktop:
             if len(streams) == 1 and streams[0].get(key) == value and streams[0]["number"] > after:
                 return streams[0]
             return None
-        return wait_for(started, f"only {key} {value!r} playing")["number"]
+        def playing():
+            return [(stream["number"], stream.get(key)) for stream in self.sink_inputs(**env)]
+        return wait_for(started, f"only {key} {value!r} playing", seen=playing)["number"]
 
     # -- environment and tools ------------------------------------------------
 
