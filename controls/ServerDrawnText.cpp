@@ -92,12 +92,13 @@ void ServerDrawnText::draw(const QList<Placed>& characters, const QRect& area,
                        &foregroundColour);
     XftDrawRect(draw_, &backgroundColour, area.x(), area.y(), uint(area.width()),
                 uint(area.height()));
-    QList<XftCharSpec> specs;
-    specs.reserve(characters.size());
+    QList<XftCharSpec> positioned;
+    positioned.reserve(characters.size());
     for (const Placed& placed : characters)
-        specs.append(
+        positioned.append(
             {placed.character.unicode(), short(placed.origin.x()), short(placed.origin.y())});
-    XftDrawCharSpec(draw_, &foregroundColour, font_, specs.constData(), int(specs.size()));
+    XftDrawCharSpec(draw_, &foregroundColour, font_, positioned.constData(),
+                    int(positioned.size()));
     XftColorFree(display_, XftDrawVisual(draw_), XftDrawColormap(draw_), &backgroundColour);
     XftColorFree(display_, XftDrawVisual(draw_), XftDrawColormap(draw_), &foregroundColour);
     XFlush(display_);
