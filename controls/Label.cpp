@@ -156,7 +156,7 @@ TLabel::Line TLabel::layOut(const QString& text)
         piece.x += left;
     const qreal top =
         area.top() + offset(Qt::AlignTop, Qt::AlignVCenter, area.height() - metrics.height());
-    return {pieces, top + metrics.ascent()};
+    return {pieces, top, top + metrics.ascent()};
 }
 
 void TLabel::paintEvent(QPaintEvent* event)
@@ -179,10 +179,9 @@ void TLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
-    const qreal ascent = QFontMetricsF(font()).ascent();
     for (const Piece& piece : line.pieces) {
         if (piece.glyph)
-            painter.drawStaticText(QPointF(piece.x, line.baseline - ascent), piece.glyph->text);
+            painter.drawStaticText(QPointF(piece.x, line.top), piece.glyph->text);
         else
             painter.drawText(QPointF(piece.x, line.baseline), shown.mid(piece.start, piece.length));
     }

@@ -53,6 +53,7 @@ private:
     struct Line
     {
         QList<Piece> pieces;
+        qreal top = 0;
         qreal baseline = 0;
     };
     // What the X server shows, to draw only what changed.
