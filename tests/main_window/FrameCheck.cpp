@@ -263,15 +263,19 @@ private slots:
         const QImage shown = Pixels(Frame(), Form1->Label1);
         const QImage qt = DrawnByQtInPlace(Form1->Label1);
         const QString context = Form1->Label1->text() + QStringLiteral(": ");
-        QVERIFY2((ColouredPixels(shown) > 20) == (ColouredPixels(qt) > 20) &&
-                     (ColouredPixels(shown) == 0) == (ColouredPixels(qt) == 0),
-                 qPrintable(context + QStringLiteral("%1 coloured pixels, Qt's %2")
-                                          .arg(ColouredPixels(shown))
-                                          .arg(ColouredPixels(qt))));
-        QVERIFY2((PartlyCoveredPixels(shown) == 0) == (PartlyCoveredPixels(qt) == 0),
-                 qPrintable(context + QStringLiteral("%1 partly covered pixels, Qt's %2")
-                                          .arg(PartlyCoveredPixels(shown))
-                                          .arg(PartlyCoveredPixels(qt))));
+        const int coloured = ColouredPixels(shown);
+        const int qtColoured = ColouredPixels(qt);
+        QVERIFY2((coloured > 20) == (qtColoured > 20) && (coloured == 0) == (qtColoured == 0),
+                 qPrintable(
+                     context +
+                     QStringLiteral("%1 coloured pixels, Qt's %2").arg(coloured).arg(qtColoured)));
+        const int partly = PartlyCoveredPixels(shown);
+        const int qtPartly = PartlyCoveredPixels(qt);
+        QVERIFY2(
+            (partly == 0) == (qtPartly == 0),
+            qPrintable(
+                context +
+                QStringLiteral("%1 partly covered pixels, Qt's %2").arg(partly).arg(qtPartly)));
         const QRect ink = Ink(shown);
         const QRect qtInk = Ink(qt);
         const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
