@@ -95,17 +95,24 @@ QRect Ink(const QImage& image)
     return ink;
 }
 
+// Gives Qt's own label the text, font, alignment and colours of `label`.
+void CopyText(QLabel& plain, const QLabel* label)
+{
+    plain.setFont(label->font());
+    plain.setAlignment(label->alignment());
+    plain.setPalette(label->palette());
+    plain.setText(label->text());
+}
+
 // A label's text as Qt's own label draws it, with `room` pixels more above and below.
 QImage DrawnByQt(const QLabel* label, int room)
 {
     QLabel plain;
-    plain.setFont(label->font());
-    plain.setAlignment(label->alignment());
-    QPalette palette = label->palette();
+    CopyText(plain, label);
+    QPalette palette = plain.palette();
     palette.setColor(QPalette::Window, Qt::black);
     plain.setPalette(palette);
     plain.resize(label->width(), label->height() + 2 * room);
-    plain.setText(label->text());
     return plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -122,10 +129,7 @@ QImage DrawnByQtInPlace(QLabel* label)
 {
     QLabel plain(label->parentWidget());
     plain.setGeometry(label->geometry());
-    plain.setFont(label->font());
-    plain.setAlignment(label->alignment());
-    plain.setPalette(label->palette());
-    plain.setText(label->text());
+    CopyText(plain, label);
     label->hide();
     plain.show();
     plain.repaint();
