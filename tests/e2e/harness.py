@@ -347,12 +347,19 @@ class Desktop:
     def wait_window(self, name, timeout=TIMEOUT):
         return wait_for(lambda: self.windows(name), f"a window named {name!r}", timeout)[0]
 
-    def geometry(self, window):
-        """(x, y, width, height) of a window's client area on the screen."""
+    def _window_fields(self, window):
+        """What xwininfo says of the window, by name."""
         info = self.run(["xwininfo", "-id", str(window)]).stdout
-        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+
+    @staticmethod
+    def _area(fields):
         return tuple(int(fields[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y",
                                                   "Width", "Height"))
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window's client area on the screen."""
+        return self._area(self._window_fields(window))
 
     def outer_geometry(self, window):
         """(x, y, width, height) of what the window manager shows of the window
@@ -365,11 +372,9 @@ class Desktop:
             if ids["Parent"] == ids["Root"]:
                 break
             window = int(ids["Parent"], 16)
-        info = self.run(["xwininfo", "-id", str(window)]).stdout
-        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        fields = self._window_fields(window)
         border = int(fields["Border width"])
-        x, y, width, height = (int(fields[key]) for key in (
-            "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        x, y, width, height = self._area(fields)
         return (x - border, y - border, width + 2 * border, height + 2 * border)
 
     def frame_extents(self, window):

@@ -1,5 +1,6 @@
 #include "files/FileRewrite.h"
 #include "files/ProfileFile.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,6 @@ const QString FileName = QStringLiteral("ORBIPHON.INI");
 // What changes lies in the first half, so a write in place shows in the middle.
 const QByteArray UsersFile =
     "[Options]\r\nStayOnTop=1\r\n; my own notes\r\n[Other]\r\nKey = kept\r\n";
-
-// Null when there is no file.
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString readerPath;
 bool held = false;

@@ -1,6 +1,7 @@
 #include "files/ConfigFolder.h"
 #include "files/FileRewrite.h"
 #include "files/ProfileFile.h"
+#include "support/FileBytes.h"
 #include "support/Tmpfs.h"
 
 #include <QDataStream>
@@ -32,12 +33,6 @@ const QByteArray Default = QByteArrayLiteral("<default>");
 QByteArray Read(QByteArrayView section, QByteArrayView key)
 {
     return GetPrivateProfileString(section, key, Default, 255, FileName);
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct stat Status(const QString& path)

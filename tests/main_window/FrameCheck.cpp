@@ -95,17 +95,24 @@ QRect Ink(const QImage& image)
     return ink;
 }
 
+// Gives Qt's own label the text, font, alignment and colours of `label`.
+void CopyText(QLabel& plain, const QLabel* label)
+{
+    plain.setFont(label->font());
+    plain.setAlignment(label->alignment());
+    plain.setPalette(label->palette());
+    plain.setText(label->text());
+}
+
 // A label's text as Qt's own label draws it, with `room` pixels more above and below.
 QImage DrawnByQt(const QLabel* label, int room)
 {
     QLabel plain;
-    plain.setFont(label->font());
-    plain.setAlignment(label->alignment());
-    QPalette palette = label->palette();
+    CopyText(plain, label);
+    QPalette palette = plain.palette();
     palette.setColor(QPalette::Window, Qt::black);
     plain.setPalette(palette);
     plain.resize(label->width(), label->height() + 2 * room);
-    plain.setText(label->text());
     return plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -122,10 +129,7 @@ QImage DrawnByQtInPlace(QLabel* label)
 {
     QLabel plain(label->parentWidget());
     plain.setGeometry(label->geometry());
-    plain.setFont(label->font());
-    plain.setAlignment(label->alignment());
-    plain.setPalette(label->palette());
-    plain.setText(label->text());
+    CopyText(plain, label);
     label->hide();
     plain.show();
     plain.repaint();
@@ -263,15 +267,19 @@ private slots:
         const QImage shown = Pixels(Frame(), Form1->Label1);
         const QImage qt = DrawnByQtInPlace(Form1->Label1);
         const QString context = Form1->Label1->text() + QStringLiteral(": ");
-        QVERIFY2((ColouredPixels(shown) > 20) == (ColouredPixels(qt) > 20) &&
-                     (ColouredPixels(shown) == 0) == (ColouredPixels(qt) == 0),
-                 qPrintable(context + QStringLiteral("%1 coloured pixels, Qt's %2")
-                                          .arg(ColouredPixels(shown))
-                                          .arg(ColouredPixels(qt))));
-        QVERIFY2((PartlyCoveredPixels(shown) == 0) == (PartlyCoveredPixels(qt) == 0),
-                 qPrintable(context + QStringLiteral("%1 partly covered pixels, Qt's %2")
-                                          .arg(PartlyCoveredPixels(shown))
-                                          .arg(PartlyCoveredPixels(qt))));
+        const int coloured = ColouredPixels(shown);
+        const int qtColoured = ColouredPixels(qt);
+        QVERIFY2((coloured > 20) == (qtColoured > 20) && (coloured == 0) == (qtColoured == 0),
+                 qPrintable(
+                     context +
+                     QStringLiteral("%1 coloured pixels, Qt's %2").arg(coloured).arg(qtColoured)));
+        const int partly = PartlyCoveredPixels(shown);
+        const int qtPartly = PartlyCoveredPixels(qt);
+        QVERIFY2(
+            (partly == 0) == (qtPartly == 0),
+            qPrintable(
+                context +
+                QStringLiteral("%1 partly covered pixels, Qt's %2").arg(partly).arg(qtPartly)));
         const QRect ink = Ink(shown);
         const QRect qtInk = Ink(qt);
         const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
