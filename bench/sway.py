@@ -2,10 +2,25 @@
 sway without XWayland, where the panel runs on Qt's Wayland platform and sway
 is its display server, as the X server is on the X desktops."""
 
+import os
 import re
+import time
+from collections import Counter
 
 import wayland  # the end-to-end tests' compositors: bench/run puts tests/e2e on the path
+from progress import progress
 from session import plain
+from syscalls import count_calls
+from table import markdown
+
+SETTLE_S = 3  # after the start, before the panel's messages are counted
+# A line of libwayland's log (WAYLAND_DEBUG): "[time] -> surface@9.commit()" for
+# a request, "[time] wl_buffer@27.release()" for an event.
+MESSAGE = re.compile(r"\[ *[\d.]+\] +(-> +)?(\w+)@\d+\.(\w+)\(")
+# The calls that show how the messages travel: sendmsg flushes requests,
+# recvmsg reads what the compositor sent since the last read, poll and futex
+# are where Qt's threads wait.
+SOCKET_CALLS = ("sendmsg", "recvmsg", "poll", "futex")
 
 
 class Sway(wayland.SwayWithoutX):
@@ -26,3 +41,29 @@ class Sway(wayland.SwayWithoutX):
     def compositor_pid(self):
         # sway names its socket sway-ipc.UID.PID.sock.
         return int(re.search(r"\.(\d+)\.sock$", self.sway_socket).group(1))
+
+
+def messages(program, env, seconds):
+    """What an idle panel exchanges with sway each second: its requests and
+    the events it gets, by interface and name, from libwayland's own log, and
+    the system calls that carry them. Run alone, as the log slows the panel."""
+    progress(f"the Wayland messages of the panel under sway, {seconds} s, then its system calls, {seconds} s")
+    with Sway() as desktop:
+        panel = desktop.start_panel(program, WAYLAND_DEBUG="1", **env)
+        log = os.path.join(desktop.root, os.path.basename(desktop.program_for_others(program)) + ".log")
+        time.sleep(SETTLE_S)
+        start = os.path.getsize(log)
+        time.sleep(seconds)
+        with open(log, errors="replace") as file:
+            file.seek(start)
+            found = Counter((("request" if match[1] else "event"), f"{match[2]}.{match[3]}")
+                            for match in map(MESSAGE.match, file) if match)
+        calls = count_calls(desktop, [panel.process.pid], seconds)[panel.process.pid]
+    return {key: count / seconds for key, count in found.items()}, {call: calls[call] for call in SOCKET_CALLS}
+
+
+def render_messages(per_second, calls):
+    lines = [(kind, name, f"{rate:.2f}") for (kind, name), rate in
+             sorted(per_second.items(), key=lambda item: (item[0][0] != "request", item[0][1]))]
+    lines += [("system call, all threads (strace -c)", call, f"{calls[call]:.2f}") for call in SOCKET_CALLS]
+    return markdown(("the panel under sway, idle", "message", "per s"), lines, numeric=(2,))
