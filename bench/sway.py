@@ -14,13 +14,14 @@ from syscalls import count_calls
 from table import markdown
 
 SETTLE_S = 3  # after the start, before the panel's messages are counted
-# A line of libwayland's log (WAYLAND_DEBUG): "[time] -> surface@9.commit()" for
-# a request, "[time] wl_buffer@27.release()" for an event.
-MESSAGE = re.compile(r"\[ *[\d.]+\] +(-> +)?(\w+)@\d+\.(\w+)\(")
+# A line of libwayland's log (WAYLAND_DEBUG): "[time] -> wl_surface@9.commit()"
+# for a request, "[time] wl_buffer@27.release()" for an event; from 1.23 on
+# with the queue's name first and "#" before the object's id.
+MESSAGE = re.compile(r"\[ *[\d.]+\] +(?:\{[^}]*\} +)?(-> +)?(\w+)[@#]\d+\.(\w+)\(")
 # The calls that show how the messages travel: sendmsg flushes requests,
-# recvmsg reads what the compositor sent since the last read, poll and futex
-# are where Qt's threads wait.
-SOCKET_CALLS = ("sendmsg", "recvmsg", "poll", "futex")
+# recvmsg reads what the compositor sent since the last read, poll (ppoll on
+# Debian 13) and futex are where Qt's threads wait.
+SOCKET_CALLS = ("sendmsg", "recvmsg", "poll", "ppoll", "futex")
 
 
 class Sway(wayland.SwayWithoutX):
@@ -59,7 +60,7 @@ def messages(program, env, seconds):
             found = Counter((("request" if match[1] else "event"), f"{match[2]}.{match[3]}")
                             for match in map(MESSAGE.match, file) if match)
         calls = count_calls(desktop, [panel.process.pid], seconds)[panel.process.pid]
-    return {key: count / seconds for key, count in found.items()}, {call: calls[call] for call in SOCKET_CALLS}
+    return {key: count / seconds for key, count in found.items()}, {call: calls.get(call, 0.0) for call in SOCKET_CALLS}
 
 
 def render_messages(per_second, calls):
