@@ -4,13 +4,13 @@ is its display server, as the X server is on the X desktops."""
 
 import os
 import re
+import subprocess
 import time
 from collections import Counter
 
 import wayland  # the end-to-end tests' compositors: bench/run puts tests/e2e on the path
 from progress import progress
-from session import plain
-from syscalls import count_calls
+from session import plain, stop
 from table import markdown
 
 SETTLE_S = 3  # after the start, before the panel's messages are counted
@@ -22,6 +22,9 @@ MESSAGE = re.compile(r"\[ *[\d.]+\] +(?:\{[^}]*\} +)?(-> +)?(\w+)[@#]\d+\.(\w+)\
 # recvmsg reads what the compositor sent since the last read, poll (ppoll on
 # Debian 13) and futex are where Qt's threads wait.
 SOCKET_CALLS = ("sendmsg", "recvmsg", "poll", "ppoll", "futex")
+# A call's line in strace's log, whole or resumed: "PID name(...) = 32" or
+# "PID <... name resumed>...) = -1 EAGAIN".
+CALL = re.compile(r"\d+ +(?:<\.\.\. )?(\w+)(?:\(| resumed>)(?!.*<unfinished \.\.\.>$).*= (-?\d+)")
 
 
 class Sway(wayland.SwayWithoutX):
@@ -47,8 +50,8 @@ class Sway(wayland.SwayWithoutX):
 def messages(program, env, seconds):
     """What an idle panel exchanges with sway each second: its requests and
     the events it gets, by interface and name, from libwayland's own log, and
-    the system calls that carry them. Run alone, as the log slows the panel."""
-    progress(f"the Wayland messages of the panel under sway, {seconds} s, then its system calls, {seconds} s")
+    the system calls that carry them and wait for them. Run alone, as the log slows the panel."""
+    progress(f"the Wayland messages of the panel under sway, {seconds} s, then its socket calls, {seconds} s")
     with Sway() as desktop:
         panel = desktop.start_panel(program, WAYLAND_DEBUG="1", **env)
         log = os.path.join(desktop.root, os.path.basename(desktop.program_for_others(program)) + ".log")
@@ -59,12 +62,29 @@ def messages(program, env, seconds):
             file.seek(start)
             found = Counter((("request" if match[1] else "event"), f"{match[2]}.{match[3]}")
                             for match in map(MESSAGE.match, file) if match)
-        calls = count_calls(desktop, [panel.process.pid], seconds)[panel.process.pid]
-    return {key: count / seconds for key, count in found.items()}, {call: calls.get(call, 0.0) for call in SOCKET_CALLS}
+        calls = _socket_calls(desktop, panel.process.pid, seconds)
+    return {key: count / seconds for key, count in found.items()}, {key: count / seconds for key, count in calls.items()}
+
+
+def _socket_calls(desktop, pid, seconds):
+    """SOCKET_CALLS made by all the threads of `pid` over `seconds`, and the
+    reads that brought something: one for each batch of messages read."""
+    log = os.path.join(desktop.root, f"socket-calls-{pid}.txt")
+    tracer = subprocess.Popen(["strace", "-f", "-qq", "-o", log, "-e", "trace=" + ",".join(SOCKET_CALLS),
+                               "-p", str(pid)], stderr=subprocess.DEVNULL)
+    time.sleep(seconds)
+    stop(tracer)  # a tracer that attached detaches on a signal
+    calls = Counter({call: 0 for call in SOCKET_CALLS})
+    with open(log) as file:
+        for match in map(CALL.match, file):
+            if match:
+                calls[match[1]] += 1
+                calls["recvmsg that read"] += match[1] == "recvmsg" and int(match[2]) > 0
+    return calls
 
 
 def render_messages(per_second, calls):
     lines = [(kind, name, f"{rate:.2f}") for (kind, name), rate in
              sorted(per_second.items(), key=lambda item: (item[0][0] != "request", item[0][1]))]
-    lines += [("system call, all threads (strace -c)", call, f"{calls[call]:.2f}") for call in SOCKET_CALLS]
+    lines += [("system call, all threads (strace)", call, f"{rate:.2f}") for call, rate in calls.items()]
     return markdown(("the panel under sway, idle", "message", "per s"), lines, numeric=(2,))
