@@ -50,11 +50,12 @@ class Sway(wayland.SwayWithoutX):
 def messages(program, env, seconds):
     """What an idle panel exchanges with sway each second: its requests and
     the events it gets, by interface and name, from libwayland's own log, and
-    the system calls that carry them and wait for them. Run alone, as the log slows the panel."""
+    the system calls that carry them and wait for them. The panel runs alone
+    under a sway of its own, as the log slows it."""
     progress(f"the Wayland messages of the panel under sway, {seconds} s, then its socket calls, {seconds} s")
     with Sway() as desktop:
         panel = desktop.start_panel(program, WAYLAND_DEBUG="1", **env)
-        log = os.path.join(desktop.root, os.path.basename(desktop.program_for_others(program)) + ".log")
+        log = os.path.join(desktop.root, os.path.basename(program) + ".log")
         time.sleep(SETTLE_S)
         start = os.path.getsize(log)
         time.sleep(seconds)
@@ -63,7 +64,8 @@ def messages(program, env, seconds):
             found = Counter((("request" if match[1] else "event"), f"{match[2]}.{match[3]}")
                             for match in map(MESSAGE.match, file) if match)
         calls = _socket_calls(desktop, panel.process.pid, seconds)
-    return {key: count / seconds for key, count in found.items()}, {key: count / seconds for key, count in calls.items()}
+    return ({key: count / seconds for key, count in found.items()},
+            {call: count / seconds for call, count in calls.items()})
 
 
 def _socket_calls(desktop, pid, seconds):

@@ -8,6 +8,7 @@ from dataclasses import dataclass, field
 from typing import Callable, Optional, Union
 
 ORBIPHON = "Orbiphon"
+XCLOCK = "xclock"
 
 
 def on_sway(name):
@@ -16,7 +17,6 @@ def on_sway(name):
 
 
 ORBIPHON_ON_SWAY = on_sway(ORBIPHON)
-XCLOCK = "xclock"
 
 
 @dataclass(frozen=True)
