@@ -28,13 +28,14 @@ import idle
 import longlist
 import shared
 import startup
+import sway
 import ticks
 from desktops import DEFAULT_ROWS, parse_rows
 from fonts import FONT_SETS
 from progress import progress
 from session import Session
 from syscalls import count_calls
-from table import ORBIPHON, ORBIPHON_ON_SWAY, XCLOCK, Row, at_most, render
+from table import ORBIPHON, ORBIPHON_ON_SWAY, XCLOCK, Row, at_most, on_sway, render
 from watcher import Watcher
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -43,6 +44,7 @@ XLOAD_ARGV = ["xload", "-update", "1"]
 # Clicks further apart than the toolkit's double-click interval stay single clicks.
 CLICK_SPACING_S = 0.7
 CALLS_S = 10
+MESSAGES_S = 10  # the Wayland messages of an idle panel under sway are counted this long
 # Orbiphon and xclock without the damage watcher, by their watched names.
 UNWATCHED = {ORBIPHON: "Orbiphon unwatched", XCLOCK: "xclock unwatched"}
 SECTIONS = ("start", "idle", "shared", "clicks", "ticks", "lists")
@@ -121,12 +123,18 @@ class Bench:
             row, env = measured.row, self.row_env(measured.row)
             if row.desktop.on_sway:
                 found.append(idle.Program(ORBIPHON_ON_SWAY, [self.program], {}, env=env, on_sway=True))
+                found += [idle.Program(on_sway(name), [os.path.abspath(program or self.program)], {},
+                                       env={**env, **variant_env}, on_sway=True)
+                          for name, variant_env, program in self.args.variant]
             elif not row.is_bare:
                 found += [self._orbiphon(measured.orbiphon, env), self._xclock(measured.xclock, env)]
         return found
 
     def row_env(self, row):
         return {**dict(row.desktop.env), **self.fonts[row.fonts].env}
+
+    def sway_env(self):
+        return self.row_env(next(measured.row for measured in self.measured if measured.row.desktop.on_sway))
 
     def side_by_side(self, sections):
         """The idle rows, the variants' rows, the clicks' rows, what the
@@ -144,6 +152,8 @@ class Bench:
                 felt = pool.submit(one.measure, self.args.shared_window, self.args.shared_rounds)
             rows, windows, settled = idle.measure(running, self.args.window, self.args.windows)
             variants = idle.variant_rows(windows, [*((name, ORBIPHON) for name, _, _ in self.args.variant),
+                                                   *((on_sway(name), ORBIPHON_ON_SWAY) for name, _, _ in
+                                                     self.args.variant if on_sway(name) in running.running),
                                                    *((unwatched, name) for name, unwatched in UNWATCHED.items())])
             clicks = self.clicks(running) if "clicks" in sections else []
             felt, empty = felt.result() if felt else (None, None)
@@ -239,8 +249,9 @@ def main():
     args.xwatch = os.path.abspath(args.xwatch)
     args.fonts = os.path.abspath(args.fonts or os.path.join(os.path.dirname(args.program), "fonts"))
     programs = [ORBIPHON, XCLOCK, "xload", *(name for name, _, _ in args.variant)]
-    on_sway = any(row.desktop.on_sway for row in args.desktops)
-    idle_programs = programs + ([ORBIPHON_ON_SWAY] if on_sway and "idle" in sections else [])
+    any_sway = any(row.desktop.on_sway for row in args.desktops)
+    idle_programs = programs + ([ORBIPHON_ON_SWAY, *(on_sway(name) for name, _, _ in args.variant)]
+                                if any_sway and "idle" in sections else [])
 
     tables = []
     with Session(sound=True) as session:
@@ -260,6 +271,8 @@ def main():
             tables += per_row
             if clicks:
                 tables.append(render(clicks, idle_programs))
+            if any_sway:
+                tables.append(sway.render_messages(*sway.messages(bench.program, bench.sway_env(), MESSAGES_S)))
         if "ticks" in sections:
             tables.append(render(ticks.measure(session, bench.programs()[:1] + bench.programs()[3:],
                                                {XCLOCK: XCLOCK_ARGV, "xload": XLOAD_ARGV}, args.ticks), programs))

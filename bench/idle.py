@@ -243,7 +243,7 @@ def variant_rows(idles, variants):
     feel."""
     figures = (
         ("CPU ms per minute, the program", lambda idle, name: idle.programs[name].cpu_ms_per_minute),
-        ("CPU ms per minute, the X server's", lambda idle, name: idle.caused_ms_per_minute[name]),
+        ("CPU ms per minute, the display server's", lambda idle, name: idle.caused_ms_per_minute[name]),
         ("wake-ups per s", lambda idle, name: idle.programs[name].wakeups_per_second),
     )
     rows = []

@@ -36,7 +36,7 @@ class Counters:
     run_ns: dict = field(default_factory=dict)  # per thread, to the nanosecond
     wakeups: dict = field(default_factory=dict)  # per thread: voluntary switches, each a sleep ended
     preemptions: dict = field(default_factory=dict)  # per thread: involuntary switches
-    names: dict = field(default_factory=dict)  # per thread; the first is "main"
+    names: dict = field(default_factory=dict)  # per thread, unique; the first is "main"
 
 
 def sample(pid):
@@ -53,7 +53,20 @@ def sample(pid):
             counters.preemptions[thread] = int(switches["nonvoluntary_ctxt_switches"])
         except FileNotFoundError:  # the thread ended meanwhile
             pass
+    _number_namesakes(counters.names)
     return counters
+
+
+def _number_namesakes(names):
+    """Threads that share a name (Qt's two Wayland event threads) told apart
+    by the order they were started in: "name 1", "name 2"."""
+    by_name = {}
+    for thread in sorted(names, key=int):
+        by_name.setdefault(names[thread], []).append(thread)
+    for name, threads in by_name.items():
+        if len(threads) > 1:
+            for number, thread in enumerate(threads, 1):
+                names[thread] = f"{name} {number}"
 
 
 @dataclass
@@ -61,7 +74,7 @@ class Rates:
     cpu_ms_per_minute: float  # from the scheduler's nanoseconds, threads ended meanwhile left out
     wakeups_per_second: float
     preemptions_per_second: float
-    wakeups_per_second_by_thread: dict  # by thread name, threads of one name summed
+    wakeups_per_second_by_thread: dict  # by thread name
     threads: int
 
 

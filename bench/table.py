@@ -8,8 +8,15 @@ from dataclasses import dataclass, field
 from typing import Callable, Optional, Union
 
 ORBIPHON = "Orbiphon"
-ORBIPHON_ON_SWAY = "Orbiphon on sway"
 XCLOCK = "xclock"
+
+
+def on_sway(name):
+    """The name of a program's twin under sway without X."""
+    return f"{name} on sway"
+
+
+ORBIPHON_ON_SWAY = on_sway(ORBIPHON)
 
 
 @dataclass(frozen=True)
