@@ -36,6 +36,13 @@ def luminance(pixel):
     return 0.2126 * red + 0.7152 * green + 0.0722 * blue
 
 
+def outside(shot, area):
+    """The shot's pixels outside `area`, row by row."""
+    x, y, width, height = area
+    return [shot.pixel(column, row) for row in range(shot.height) for column in range(shot.width)
+            if not (x <= column < x + width and y <= row < y + height)]
+
+
 def contrast(first, second):
     lighter, darker = sorted((first, second), reverse=True)
     return (lighter + 0.05) / (darker + 0.05)
@@ -180,14 +187,18 @@ class ThemesTest(DesktopTest):
     def test_plasma_dialog_in_breeze_once_opened(self):
         """Under Plasma 6 the dialog shows Breeze's shapes, the default button in
         its active look, to the pixel as with Breeze named by the user and as
-        through Plasma's theme; the idle panel loads no style until then. A style
-        the user names is kept."""
+        through Plasma's theme; the idle panel loads no style until then, and
+        looks the same after. A style the user names is kept."""
         panel = self.desktop.start_panel(**PLASMA)
         try:
-            wait_for(lambda: self.painted(panel.window), "the panel painted")
+            idle = wait_for(lambda: self.painted(panel.window), "the panel painted")
             self.assertFalse(self.loads(panel, BREEZE), "a style loaded by the idle panel")
             plasma = self.open_dialog(panel, lambda shot: self.default_button_active(shot))
             self.assertTrue(self.loads(panel, BREEZE), "Breeze loaded for the dialog")
+            self.desktop.xdotool("key", "Return")
+            wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog closed")
+            after = Shot(self.desktop, panel.window)
+            self.assertEqual(outside(after, LABEL), outside(idle, LABEL), "the panel after the dialog")
         finally:
             self.end(panel)
         self.save(plasma, "Plasma dialog")
