@@ -2,16 +2,33 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QWidget>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QString& deferredStyle()
+bool& plasmaStyleDeferred()
 {
-    static QString name;
-    return name;
+    static bool deferred = false;
+    return deferred;
+}
+
+// As Plasma's theme reads it: the user's settings first, then the system's.
+QString plasmaStyleName()
+{
+    for (const QString& path :
+         QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation, u"kdeglobals"_s)) {
+        const QString name =
+            QSettings(path, QSettings::IniFormat).value("KDE/widgetStyle"_L1).toString();
+        if (!name.isEmpty())
+            return name;
+    }
+    return u"Breeze"_s;
 }
 
 // A style may draw an active window's controls otherwise (Breeze its default
@@ -30,18 +47,17 @@ public:
 
 } // namespace
 
-void deferDialogStyle(const QString& name)
+void deferPlasmaStyle(bool deferred)
 {
-    deferredStyle() = name;
+    plasmaStyleDeferred() = deferred;
 }
 
 void styleDialog(QWidget* window)
 {
     static RepaintOnActivation repaint;
     window->installEventFilter(&repaint);
-    const QString name = std::exchange(deferredStyle(), QString());
     // Not installed: the application's style stays.
-    if (!name.isEmpty())
-        if (QStyle* style = QStyleFactory::create(name))
+    if (std::exchange(plasmaStyleDeferred(), false))
+        if (QStyle* style = QStyleFactory::create(plasmaStyleName()))
             QApplication::setStyle(style);
 }

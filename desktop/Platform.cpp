@@ -106,15 +106,14 @@ Platform choosePlatform(const QProcessEnvironment& environment, const QtArgument
                             !environment.value(QStringLiteral("QT_STYLE_OVERRIDE")).isEmpty();
     // Plasma's theme would bring its style for the whole program; only the
     // dialogs show what a style draws.
-    if (!platform.themeNamed && !styleNamed && onPlasma(environment))
-        platform.dialogStyle = QStringLiteral("Breeze");
+    platform.plasmaStyle = !platform.themeNamed && !styleNamed && onPlasma(environment);
     return platform;
 }
 
 void usePlatform(const Platform& platform)
 {
     QGuiApplication::setDesktopSettingsAware(platform.themeNamed);
-    deferDialogStyle(platform.dialogStyle);
+    deferPlasmaStyle(platform.plasmaStyle);
     if (!platform.plugin.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.plugin);
     // With shared memory, Qt waits for the X server before every repaint: one

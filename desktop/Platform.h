@@ -3,7 +3,6 @@
 #include "desktop/DisplayCheck.h"
 
 #include <QByteArray>
-#include <QString>
 
 class QProcessEnvironment;
 struct QtArguments;
@@ -19,10 +18,10 @@ struct Platform
     // theme plugin (GTK's under GNOME and Xfce) would show nothing for the
     // memory it takes.
     bool themeNamed = false;
-    // The style the program takes when its first dialog opens (empty: Qt's
-    // choice from the start): Plasma's own, where the user named neither a
-    // style (QT_STYLE_OVERRIDE, -style) nor a theme, as Plasma's theme would.
-    QString dialogStyle{};
+    // Whether the program takes Plasma's style when its first dialog opens, as
+    // Plasma's theme would give it: under Plasma, where the user named neither
+    // a style (QT_STYLE_OVERRIDE, -style) nor a theme.
+    bool plasmaStyle = false;
 
     bool operator==(const Platform&) const = default;
 };

@@ -198,25 +198,30 @@ class ThemesTest(DesktopTest):
             self.desktop.xdotool("key", "Return")
             wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog closed")
             after = Shot(self.desktop, panel.window)
-            self.assertEqual(outside(after, LABEL), outside(idle, LABEL), "the panel after the dialog")
+            self.assertTrue(outside(after, LABEL) == outside(idle, LABEL), "the panel after the dialog")
         finally:
             self.end(panel)
         self.save(plasma, "Plasma dialog")
-        alike = {"Breeze named": {"QT_STYLE_OVERRIDE": "Breeze"}}
+        # Each: the environment, Plasma's settings, whether the dialog is Breeze's.
+        cases = {"Breeze named": ({"QT_STYLE_OVERRIDE": "Breeze"}, None, True),
+                 "Fusion named": ({"QT_STYLE_OVERRIDE": "Fusion"}, None, False),
+                 "Fusion chosen in Plasma's settings": ({}, "[KDE]\nwidgetStyle=Fusion\n", False)}
         if PLASMA_THEME_INSTALLED:
-            alike["Plasma's theme"] = {"QT_QPA_PLATFORMTHEME": "kde"}
-        for name, env in (*alike.items(), ("Fusion named", {"QT_STYLE_OVERRIDE": "Fusion"})):
+            cases["Plasma's theme"] = ({"QT_QPA_PLATFORMTHEME": "kde"}, None, True)
+        for name, (env, settings, breeze) in cases.items():
             with self.subTest(name):
-                panel = self.desktop.start_panel(**PLASMA, **env)
+                panel = self.start_themed({**PLASMA, **env}, settings and ("kdeglobals", settings))
                 try:
-                    if name in alike:
+                    if breeze:
                         self.open_dialog(panel, lambda shot: shot.rgb == plasma.rgb)
                     else:
                         other = self.open_dialog(panel, lambda shot: True)
-                        self.assertNotEqual(other.rgb, plasma.rgb)
-                        self.assertFalse(self.loads(panel, BREEZE), "Breeze beside a named style")
+                        self.assertTrue(other.rgb != plasma.rgb, "the dialog in Breeze's shapes")
+                        self.assertFalse(self.loads(panel, BREEZE), "Breeze beside another style")
                 finally:
                     self.end(panel)
+                    if settings:
+                        os.remove(os.path.join(self.desktop.config, "kdeglobals"))
 
     def open_dialog(self, panel, settled):
         """The dialog's shot once it is active, painted and `settled` holds."""
