@@ -36,13 +36,6 @@ def luminance(pixel):
     return 0.2126 * red + 0.7152 * green + 0.0722 * blue
 
 
-def outside(shot, area):
-    """The shot's pixels outside `area`, row by row."""
-    x, y, width, height = area
-    return [shot.pixel(column, row) for row in range(shot.height) for column in range(shot.width)
-            if not (x <= column < x + width and y <= row < y + height)]
-
-
 def contrast(first, second):
     lighter, darker = sorted((first, second), reverse=True)
     return (lighter + 0.05) / (darker + 0.05)
@@ -193,12 +186,14 @@ class ThemesTest(DesktopTest):
         try:
             idle = wait_for(lambda: self.painted(panel.window), "the panel painted")
             self.assertFalse(self.loads(panel, BREEZE), "a style loaded by the idle panel")
-            plasma = self.open_dialog(panel, lambda shot: self.default_button_active(shot))
+            plasma = self.open_dialog(panel, self.default_button_active)
             self.assertTrue(self.loads(panel, BREEZE), "Breeze loaded for the dialog")
             self.desktop.xdotool("key", "Return")
             wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog closed")
+            # Above the time and the meter, which may change meanwhile.
+            above = 3 * idle.width * LABEL[1]
             after = Shot(self.desktop, panel.window)
-            self.assertTrue(outside(after, LABEL) == outside(idle, LABEL), "the panel after the dialog")
+            self.assertTrue(after.rgb[:above] == idle.rgb[:above], "the panel after the dialog")
         finally:
             self.end(panel)
         self.save(plasma, "Plasma dialog")
