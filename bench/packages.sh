@@ -16,11 +16,9 @@ qt_recommended_packages() {
 # packs them for Qt 6 (Debian 13 on; Debian 12's are for Plasma 5 and Qt 5).
 PLASMA_PACKAGES=(plasma-integration breeze)
 
-# The Plasma packages if their candidates are Plasma 6 or later.
+# The Plasma packages where the release packs Plasma 6 or later.
 plasma6_packages() {
-    local version
-    version=$(apt-cache policy plasma-integration 2>/dev/null | sed -n 's/^ *Candidate: *//p')
-    if [ -n "$version" ] && [ "$version" != "(none)" ] && dpkg --compare-versions "$version" ge 6; then
+    if packs_plasma6; then
         echo "${PLASMA_PACKAGES[@]}"
     fi
 }

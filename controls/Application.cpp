@@ -6,6 +6,7 @@
 #include "controls/ImageAccessible.h"
 #include "controls/LabelAccessible.h"
 #include "controls/PictureFile.h"
+#include "desktop/DialogStyle.h"
 #include "desktop/TerminationSignals.h"
 #include "files/Exception.h"
 #include "system/FreedMemory.h"
@@ -125,5 +126,6 @@ void TApplication::HandleException(const std::exception& error)
                     QMessageBox::Ok, ownerWindow());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    styleDialog(&box);
     box.exec();
 }

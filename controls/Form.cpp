@@ -2,6 +2,7 @@
 
 #include "controls/Click.h"
 #include "desktop/DevicePixels.h"
+#include "desktop/DialogStyle.h"
 #include "desktop/OnScreen.h"
 #include "desktop/ScreenCentre.h"
 #include "desktop/WindowSystem.h"
@@ -119,6 +120,7 @@ void TForm::ShowModal()
     // the active window can differ.
     QWidget* active = QApplication::activeWindow();
     const QWidget* owner = active ? active : otherShownForm();
+    styleDialog(this);
     create();
     windowHandle()->setTransientParent(owner && owner != this ? owner->windowHandle() : nullptr);
     bringToFront();

@@ -1,5 +1,6 @@
 #include "desktop/Platform.h"
 
+#include "desktop/DialogStyle.h"
 #include "desktop/QtOptions.h"
 
 #include <QGuiApplication>
@@ -86,6 +87,13 @@ void withoutBufferIntegrationNotice(QtMsgType type, const QMessageLogContext& co
     otherMessages(type, context, message);
 }
 
+bool onPlasma(const QProcessEnvironment& environment)
+{
+    return environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))
+        .split(u':')
+        .contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 Platform choosePlatform(const QProcessEnvironment& environment, const QtArguments& arguments,
@@ -94,12 +102,18 @@ Platform choosePlatform(const QProcessEnvironment& environment, const QtArgument
     Platform platform = chooseBackend(environment, arguments, probe);
     platform.themeNamed = arguments.options.contains(QStringLiteral("platformtheme")) ||
                           !environment.value(QStringLiteral("QT_QPA_PLATFORMTHEME")).isEmpty();
+    const bool styleNamed = arguments.options.contains(QStringLiteral("style")) ||
+                            !environment.value(QStringLiteral("QT_STYLE_OVERRIDE")).isEmpty();
+    // Plasma's theme would bring its style for the whole program; only the
+    // dialogs show what a style draws.
+    platform.plasmaStyle = !platform.themeNamed && !styleNamed && onPlasma(environment);
     return platform;
 }
 
 void usePlatform(const Platform& platform)
 {
     QGuiApplication::setDesktopSettingsAware(platform.themeNamed);
+    deferPlasmaStyle(platform.plasmaStyle);
     if (!platform.plugin.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.plugin);
     // With shared memory, Qt waits for the X server before every repaint: one

@@ -18,6 +18,10 @@ struct Platform
     // theme plugin (GTK's under GNOME and Xfce) would show nothing for the
     // memory it takes.
     bool themeNamed = false;
+    // Whether the program takes Plasma's style when its first dialog opens, as
+    // Plasma's theme would give it: under Plasma, where the user named neither
+    // a style (QT_STYLE_OVERRIDE, -style) nor a theme.
+    bool plasmaStyle = false;
 
     bool operator==(const Platform&) const = default;
 };
@@ -33,6 +37,7 @@ Platform choosePlatform(const QProcessEnvironment& environment, const QtArgument
                         const DisplayProbe& probe = realDisplayProbe());
 
 // Puts the choice, and the X11 drawing choice, into the process environment,
-// which QApplication reads once, and tells Qt whether to read the desktop's
-// settings: called before the application object is made.
+// which QApplication reads once, tells Qt whether to read the desktop's
+// settings and defers the dialogs' style: called before the application object
+// is made.
 void usePlatform(const Platform& platform);

@@ -13,12 +13,22 @@ TEST_PACKAGES=(python3 libwayland-dev xvfb xauth xserver-xorg-core xserver-xorg-
 # What a contributor's desktop (Xfce, Plasma, MATE) brings that changes how the
 # tests' services start: D-Bus autolaunching on X11. CI's Debian 13 root has it.
 DESKTOP_PACKAGES=(dbus-x11)
+# What a Plasma 6 desktop brings that the dialog shows: Plasma's widget style
+# for Qt 6, where Debian packs Plasma 6 (Debian 13 on). CI's Debian 13 root has it.
+PLASMA6_DESKTOP_PACKAGES=(kde-style-breeze)
 # What builds the Debian packages (tools/build-deb, from debian/) beside the build packages.
 DEB_PACKAGES=(dpkg-dev debhelper build-essential)
 # The end-to-end tests under Wayland compositors (ctest label `wayland`).
 WAYLAND_TEST_PACKAGES=(mutter kwin-wayland sway xwayland dbus xterm iproute2 grim)
 # The runtime package follows the release's default clang.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
+
+# True where the release packs Plasma 6 or later (Debian 12's Plasma is 5, for Qt 5).
+packs_plasma6() {
+    local version
+    version=$(apt-cache policy plasma-integration 2>/dev/null | sed -n 's/^ *Candidate: *//p')
+    [ -n "$version" ] && [ "$version" != "(none)" ] && dpkg --compare-versions "$version" ge 6
+}
 
 # True when commands can run as root: as root, or through sudo.
 can_be_root() {

@@ -162,6 +162,52 @@ private slots:
         QCOMPARE(QGuiApplication::desktopSettingsAware(), named);
     }
 
+    // Under Plasma the dialogs take its style, unless the user named a style or
+    // a theme, which Qt then loads as asked.
+    void defersPlasmaStyleUnlessNamed_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("commandLine");
+        QTest::addColumn<bool>("plasmaStyle");
+        QTest::newRow("Plasma") << u"KDE"_s << QString() << QString() << QStringList() << true;
+        QTest::newRow("Plasma among others")
+            << u"foo:kde"_s << QString() << QString() << QStringList() << true;
+        QTest::newRow("GNOME") << u"GNOME"_s << QString() << QString() << QStringList() << false;
+        QTest::newRow("no desktop")
+            << QString() << QString() << QString() << QStringList() << false;
+        QTest::newRow("style variable")
+            << u"KDE"_s << u"QT_STYLE_OVERRIDE"_s << u"Fusion"_s << QStringList() << false;
+        QTest::newRow("empty style variable")
+            << u"KDE"_s << u"QT_STYLE_OVERRIDE"_s << u""_s << QStringList() << true;
+        QTest::newRow("style option") << u"KDE"_s << QString() << QString()
+                                      << QStringList{u"-style"_s, u"Windows"_s} << false;
+        QTest::newRow("attached style option")
+            << u"KDE"_s << QString() << QString() << QStringList{u"--style=fusion"_s} << false;
+        QTest::newRow("theme variable")
+            << u"KDE"_s << u"QT_QPA_PLATFORMTHEME"_s << u"kde"_s << QStringList() << false;
+        QTest::newRow("theme option") << u"KDE"_s << QString() << QString()
+                                      << QStringList{u"-platformtheme"_s, u"qt6ct"_s} << false;
+    }
+
+    void defersPlasmaStyleUnlessNamed()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QStringList, commandLine);
+        QFETCH(bool, plasmaStyle);
+        QProcessEnvironment environment;
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        if (!desktop.isNull())
+            environment.insert(u"XDG_CURRENT_DESKTOP"_s, desktop);
+        if (!variable.isNull())
+            environment.insert(variable, value);
+        QCOMPARE(choosePlatform(environment, programArguments(commandLine)).plasmaStyle,
+                 plasmaStyle);
+    }
+
     // Real sockets in a folder of the test's own, as a compositor leaves them.
     void waylandDisplayAnswersOnlyWhenSomeoneListens()
     {

@@ -269,9 +269,12 @@ class Desktop:
     # -- environment and tools ------------------------------------------------
 
     def _base_env(self):
+        # Without the caller's desktop, which changes the panel's style and
+        # glyph settings: a test names the desktop it runs on.
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                              "PULSE_SERVER", "XAUTHORITY", "QT_QPA_PLATFORM")}
+                              "PULSE_SERVER", "XAUTHORITY", "QT_QPA_PLATFORM",
+                              "XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "KDE_SESSION_VERSION")}
         env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=self.config,
                    # A bus of the desktop's own, or one that is not there: never
                    # one autolaunched on the X server (dbus-x11) and shared.

@@ -1,6 +1,7 @@
 """The dialog and the panel under dark desktop themes and other widget styles:
 their own colours, whatever the theme, read from screenshots of the windows."""
 
+import glob
 import os
 import statistics
 import subprocess
@@ -17,6 +18,12 @@ LABEL = (6, 92, 144, 24)
 METER_TOP_ROW = (6, 121, 145, 1)  # above the percentage's glyphs
 SILVER, PURPLE = (192, 192, 192), (128, 0, 128)
 QT6CT_SCHEME = "/usr/share/qt6ct/colors/darker.conf"
+# What a Plasma 6 session sets, and Plasma's style and theme for Qt 6 where
+# Debian packs them (Debian 13 on).
+PLASMA = {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true", "KDE_SESSION_VERSION": "6"}
+BREEZE = "breeze6.so"
+BREEZE_INSTALLED = bool(glob.glob(f"/usr/lib/*/qt6/plugins/styles/{BREEZE}"))
+PLASMA_THEME_INSTALLED = bool(glob.glob("/usr/lib/*/qt6/plugins/platformthemes/KDEPlasmaPlatformTheme6.so"))
 
 
 def luminance(pixel):
@@ -162,13 +169,78 @@ class ThemesTest(DesktopTest):
                 self.desktop.click(panel.window, *FREE_SURFACE)
                 dialog = self.desktop.wait_window(DIALOG)
                 dialogs.append(wait_for(lambda: self.painted(dialog), "the dialog painted"))
-                with open(f"/proc/{panel.process.pid}/maps") as maps:
-                    self.assertEqual("libqgtk3" in maps.read(), loaded, env)
+                self.assertEqual(self.loads(panel, "libqgtk3"), loaded, env)
             finally:
                 self.end(panel)
         self.save(dialogs[0], "GNOME dialog")
         self.save(dialogs[1], "GNOME dialog with gtk3")
         self.assertEqual(dialogs[0].rgb, dialogs[1].rgb)
+
+    @unittest.skipUnless(BREEZE_INSTALLED, "Plasma's Breeze style for Qt 6 is installed")
+    def test_plasma_dialog_in_breeze_once_opened(self):
+        """Under Plasma 6 the dialog shows Breeze's shapes, the default button in
+        its active look, to the pixel as with Breeze named by the user and as
+        through Plasma's theme; the idle panel loads no style until then, and
+        looks the same after. A style the user names is kept."""
+        panel = self.desktop.start_panel(**PLASMA)
+        try:
+            idle = wait_for(lambda: self.painted(panel.window), "the panel painted")
+            self.assertFalse(self.loads(panel, BREEZE), "a style loaded by the idle panel")
+            plasma = self.open_dialog(panel, self.default_button_active)
+            self.assertTrue(self.loads(panel, BREEZE), "Breeze loaded for the dialog")
+            self.desktop.xdotool("key", "Return")
+            wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog closed")
+            # Above the time and the meter, which may change meanwhile.
+            above = 3 * idle.width * LABEL[1]
+            after = Shot(self.desktop, panel.window)
+            self.assertTrue(after.rgb[:above] == idle.rgb[:above], "the panel after the dialog")
+        finally:
+            self.end(panel)
+        self.save(plasma, "Plasma dialog")
+        # Each: the environment, Plasma's settings, whether the dialog is Breeze's.
+        cases = {"Breeze named": ({"QT_STYLE_OVERRIDE": "Breeze"}, None, True),
+                 "Fusion named": ({"QT_STYLE_OVERRIDE": "Fusion"}, None, False),
+                 "Fusion chosen in Plasma's settings": ({}, "[KDE]\nwidgetStyle=Fusion\n", False)}
+        if PLASMA_THEME_INSTALLED:
+            cases["Plasma's theme"] = ({"QT_QPA_PLATFORMTHEME": "kde"}, None, True)
+        for name, (env, settings, breeze) in cases.items():
+            with self.subTest(name):
+                panel = self.start_themed({**PLASMA, **env}, settings and ("kdeglobals", settings))
+                try:
+                    if breeze:
+                        self.open_dialog(panel, lambda shot: shot.rgb == plasma.rgb)
+                    else:
+                        other = self.open_dialog(panel, lambda shot: True)
+                        self.assertTrue(other.rgb != plasma.rgb, "the dialog in Breeze's shapes")
+                        self.assertFalse(self.loads(panel, BREEZE), "Breeze beside another style")
+                finally:
+                    self.end(panel)
+                    if settings:
+                        os.remove(os.path.join(self.desktop.config, "kdeglobals"))
+
+    def open_dialog(self, panel, settled):
+        """The dialog's shot once it is active, painted and `settled` holds."""
+        self.desktop.click(panel.window, *FREE_SURFACE)
+        dialog = self.desktop.wait_window(DIALOG)
+        self.desktop.xdotool("windowactivate", "--sync", dialog)
+
+        def shot():
+            painted = self.painted(dialog)
+            return painted if painted and settled(painted) else None
+        return wait_for(shot, "the dialog painted as expected")
+
+    @staticmethod
+    def default_button_active(shot):
+        """Breeze tints the face of an active window's default button with the
+        highlight colour."""
+        red, _, blue = (statistics.median(channel) for channel in zip(*shot.pixels(BUTTON_INSIDE)))
+        return blue - red >= 20
+
+    @staticmethod
+    def loads(panel, library):
+        """Whether the panel's process has the library mapped."""
+        with open(f"/proc/{panel.process.pid}/maps") as maps:
+            return library in maps.read()
 
     def end(self, panel):
         """Ends the panel with its windows, so that the next one's are the only ones."""
