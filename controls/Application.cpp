@@ -34,7 +34,9 @@ QIcon programIcon()
         icon.addPixmap(QPixmap::fromImage(readPicture(size.filePath())));
     return icon;
 }
-// Releases what start-up freed once the first frame is drawn, which is the
+// Once the first frame is drawn: the window icon, which the first frame does
+// not show (decoding its sizes and sending them to the window manager costs
+// about a tenth of the start), then the release of what start-up freed, the
 // last of start-up's work.
 class AfterFirstFrame : public QObject
 {
@@ -46,6 +48,7 @@ public:
         if (event->type() == QEvent::Expose) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
+                QApplication::setWindowIcon(programIcon());
                 releaseFreedMemory();
                 deleteLater();
             });
@@ -58,6 +61,7 @@ public:
 
 TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
 {
+    fontConfiguration_.waitUntilRead();
     // Once for the whole run, now that QApplication has set the user's locale.
     readTimeSettings();
     readRegionalFormats();
@@ -65,7 +69,6 @@ TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
     // The desktop entry's name: Wayland compositors find the icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Orbiphon"));
     setSoundApplicationName(QApplication::applicationDisplayName().toUtf8());
-    QApplication::setWindowIcon(programIcon());
     // The clock's own window on X11 leaves the controls beside it Qt's.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // Only the main form ends the program.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/DoubleClickGuard.h"
+#include "controls/FontConfigurationReader.h"
 #include "controls/Form.h"
 
 #include <QApplication>
@@ -44,6 +45,8 @@ private:
     // one, else the main form.
     QWidget* ownerWindow() const;
 
+    // Made first, to read while Qt starts.
+    FontConfigurationReader fontConfiguration_;
     QApplication qt_;
     DoubleClickGuard doubleClickGuard_;
     TForm* mainForm_ = nullptr;

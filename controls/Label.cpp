@@ -64,7 +64,9 @@ bool TLabel::drawsOnServer(const QString& text)
 
 void TLabel::setText(const QString& text)
 {
-    if (server_)
+    // The X server's font and the control's own window wait until the first
+    // frame is out: opening them made it later.
+    if (server_ && painted_)
         drawOnServerFromNowOn(drawsOnServer(text));
     FontControl::setText(text);
 }
@@ -161,6 +163,7 @@ TLabel::Line TLabel::layOut(const QString& text)
 
 void TLabel::paintEvent(QPaintEvent* event)
 {
+    painted_ = true;
     const QString shown = text();
     // A text set as a property (not through setText) that the server cannot
     // draw is Qt's from the next frame on.

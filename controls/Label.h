@@ -25,7 +25,7 @@ public:
     ~TLabel() override;
 
     // Chooses who draws the new text, before it is painted. The first frame
-    // is Qt's: the X server's font opens with the first text set.
+    // is Qt's: the X server draws from the first text set after it.
     void setText(const QString& text);
     QPaintEngine* paintEngine() const override;
 
@@ -85,4 +85,5 @@ private:
     std::unique_ptr<ServerDrawnText> server_;
     ServerFrame shownByServer_;
     bool serverWindowFresh_ = true;
+    bool painted_ = false;
 };

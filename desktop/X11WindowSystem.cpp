@@ -12,24 +12,6 @@
 
 namespace {
 
-struct StretchAtoms
-{
-    xcb_atom_t state;
-    // Paired as a message to the window manager carries them.
-    std::array<std::array<xcb_atom_t, 2>, 2> stretching;
-};
-
-StretchAtoms stretchAtoms(xcb_connection_t* connection)
-{
-    const auto state = xcb::internAtom(connection, "_NET_WM_STATE");
-    const auto vertical = xcb::internAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
-    const auto horizontal = xcb::internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    const auto fullScreen = xcb::internAtom(connection, "_NET_WM_STATE_FULLSCREEN");
-    return {xcb::atomOf(connection, state),
-            {{{xcb::atomOf(connection, vertical), xcb::atomOf(connection, horizontal)},
-              {xcb::atomOf(connection, fullScreen), xcb_atom_t{XCB_ATOM_NONE}}}}};
-}
-
 bool holds(const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom)
 {
     return atom != XCB_ATOM_NONE && std::ranges::find(atoms, atom) != atoms.end();
@@ -40,10 +22,32 @@ constexpr std::chrono::milliseconds FrameAnswerTime{1000};
 
 } // namespace
 
+X11WindowSystem::X11WindowSystem(xcb_connection_t* connection)
+    : connection_(connection), atoms_(internAtoms(connection))
+{
+}
+
+X11WindowSystem::Atoms X11WindowSystem::internAtoms(xcb_connection_t* connection)
+{
+    const auto [supported, state, above, vertical, horizontal, fullScreen, requestFrameExtents,
+                frameExtents] =
+        xcb::internAtoms(
+            connection,
+            std::to_array<std::string_view>(
+                {"_NET_SUPPORTED", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE",
+                 "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                 "_NET_WM_STATE_FULLSCREEN", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"}));
+    return {supported,
+            state,
+            above,
+            {{{vertical, horizontal}, {fullScreen, XCB_ATOM_NONE}}},
+            requestFrameExtents,
+            frameExtents};
+}
+
 std::vector<xcb_atom_t> X11WindowSystem::announced() const
 {
-    return xcb::atomList(connection_, xcb::rootWindow(connection_),
-                         xcb::atom(connection_, "_NET_SUPPORTED"));
+    return xcb::atomList(connection_, xcb::rootWindow(connection_), atoms_.supported);
 }
 
 bool X11WindowSystem::windowSizeMustBeFixed() const
@@ -51,28 +55,26 @@ bool X11WindowSystem::windowSizeMustBeFixed() const
     // Tiling window managers announce their states without the above state; one
     // that announces nothing is not taken for a tiling one.
     const auto atoms = announced();
-    return !atoms.empty() && !holds(atoms, xcb::atom(connection_, "_NET_WM_STATE_ABOVE"));
+    return !atoms.empty() && !holds(atoms, atoms_.above);
 }
 
 bool X11WindowSystem::stretched(const QWindow* window) const
 {
-    const StretchAtoms atoms = stretchAtoms(connection_);
-    const auto states = xcb::atomList(connection_, xcb::nativeWindow(window), atoms.state);
-    return std::ranges::any_of(atoms.stretching, [&](const auto& pair) {
+    const auto states = xcb::atomList(connection_, xcb::nativeWindow(window), atoms_.state);
+    return std::ranges::any_of(atoms_.stretching, [&](const auto& pair) {
         return holds(states, pair[0]) || holds(states, pair[1]);
     });
 }
 
 void X11WindowSystem::unstretch(QWindow* window) const
 {
-    const StretchAtoms atoms = stretchAtoms(connection_);
     const xcb_window_t native = xcb::nativeWindow(window);
-    const auto states = xcb::atomList(connection_, native, atoms.state);
+    const auto states = xcb::atomList(connection_, native, atoms_.state);
     constexpr std::uint32_t Remove = 0;
-    for (const auto& pair : atoms.stretching) {
+    for (const auto& pair : atoms_.stretching) {
         if (!holds(states, pair[0]) && !holds(states, pair[1]))
             continue;
-        xcb::sendToWindowManager(connection_, native, "_NET_WM_STATE",
+        xcb::sendToWindowManager(connection_, native, atoms_.state,
                                  {Remove,
                                   holds(states, pair[0]) ? pair[0] : xcb_atom_t{XCB_ATOM_NONE},
                                   holds(states, pair[1]) ? pair[1] : xcb_atom_t{XCB_ATOM_NONE},
@@ -86,16 +88,16 @@ QMargins X11WindowSystem::frameBeforeShowing(QWindow* window) const
     // Asked of the window manager, which answers in the window's frame
     // extents; the frame Qt reports before then is that of a frame window
     // still being made.
-    if (!holds(announced(), xcb::atom(connection_, "_NET_REQUEST_FRAME_EXTENTS")))
+    if (!holds(announced(), atoms_.requestFrameExtents))
         return {};
     const xcb_window_t native = xcb::nativeWindow(window);
-    const xcb_atom_t extents = xcb::atom(connection_, "_NET_FRAME_EXTENTS");
-    xcb::sendToWindowManager(connection_, native, "_NET_REQUEST_FRAME_EXTENTS", {});
+    xcb::sendToWindowManager(connection_, native, atoms_.requestFrameExtents, {});
     xcb_flush(connection_);
     const QDeadlineTimer deadline(FrameAnswerTime);
     for (;;) {
         // Left, right, top, bottom.
-        const auto frame = xcb::propertyValues(connection_, native, extents, XCB_ATOM_CARDINAL);
+        const auto frame =
+            xcb::propertyValues(connection_, native, atoms_.frameExtents, XCB_ATOM_CARDINAL);
         if (frame.size() == 4)
             return {int(frame[0]), int(frame[2]), int(frame[1]), int(frame[3])};
         if (deadline.hasExpired())

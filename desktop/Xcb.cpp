@@ -14,7 +14,7 @@ xcb_connection_t* connection()
 
 xcb_intern_atom_cookie_t internAtom(xcb_connection_t* connection, std::string_view name)
 {
-    return xcb_intern_atom(connection, true, static_cast<std::uint16_t>(name.size()), name.data());
+    return xcb_intern_atom(connection, false, static_cast<std::uint16_t>(name.size()), name.data());
 }
 
 xcb_atom_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
@@ -22,11 +22,6 @@ xcb_atom_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr),
                                                &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, std::string_view name)
-{
-    return atomOf(connection, internAtom(connection, name));
 }
 
 xcb_window_t rootWindow(xcb_connection_t* connection)
@@ -39,14 +34,14 @@ xcb_window_t nativeWindow(const QWindow* window)
     return static_cast<xcb_window_t>(window->winId());
 }
 
-void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, std::string_view type,
+void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
                          const std::array<std::uint32_t, 5>& data)
 {
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = atom(connection, type);
+    message.type = type;
     std::ranges::copy(data, message.data.data32);
     xcb_send_event(connection, false, rootWindow(connection),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,

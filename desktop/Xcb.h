@@ -19,12 +19,25 @@ template <typename Value> using Reply = std::unique_ptr<Value, decltype(&std::fr
 // the interface without one).
 xcb_connection_t* connection();
 
+// Made where no client has named it yet: an atom lasts as long as the server,
+// so it can be kept.
 xcb_intern_atom_cookie_t internAtom(xcb_connection_t* connection, std::string_view name);
-// The atom asked for; XCB_ATOM_NONE when no client has named it yet.
+// The atom asked for; XCB_ATOM_NONE when the server did not answer.
 xcb_atom_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie);
 
-// Interns and answers at once, for the few atoms a call needs.
-xcb_atom_t atom(xcb_connection_t* connection, std::string_view name);
+// The atoms of all the names, asked together: one round trip.
+template <std::size_t Count>
+std::array<xcb_atom_t, Count> internAtoms(xcb_connection_t* connection,
+                                          const std::array<std::string_view, Count>& names)
+{
+    std::array<xcb_intern_atom_cookie_t, Count> cookies{};
+    for (std::size_t at = 0; at < Count; ++at)
+        cookies[at] = internAtom(connection, names[at]);
+    std::array<xcb_atom_t, Count> atoms{};
+    for (std::size_t at = 0; at < Count; ++at)
+        atoms[at] = atomOf(connection, cookies[at]);
+    return atoms;
+}
 
 xcb_window_t rootWindow(xcb_connection_t* connection);
 
@@ -36,7 +49,7 @@ constexpr std::uint32_t FromApplication = 1;
 
 // A request about `window` to the window manager, as the freedesktop window-manager
 // standards (EWMH) have clients send it: a client message to the root window.
-void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, std::string_view type,
+void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
                          const std::array<std::uint32_t, 5>& data);
 
 // The 32-bit values of a property of `type`; empty when it is unset or of

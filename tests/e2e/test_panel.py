@@ -73,12 +73,19 @@ class PanelTest(DesktopTest):
 
     def test_window_icon_in_every_installed_size(self):
         panel = self.desktop.start_panel()
-        # xprop reads 250000 bytes of a property unless told more.
-        value = self.desktop.run(["xprop", "-id", str(panel.window), "-len", str(2 ** 24),
-                                  "-notype", "32c", "_NET_WM_ICON"]).stdout.split("=", 1)[1]
-        icons = window_icons([int(number) for number in value.split(",")])
         pictures = window_icon_pictures()
-        self.assertEqual(sorted(icons), sorted(pictures))
+
+        def icons_shown():
+            # xprop reads 250000 bytes of a property unless told more.
+            value = self.desktop.run(["xprop", "-id", str(panel.window), "-len", str(2 ** 24),
+                                      "-notype", "32c", "_NET_WM_ICON"]).stdout
+            if "=" not in value:
+                return None
+            icons = window_icons([int(number) for number in value.split("=", 1)[1].split(",")])
+            return icons if sorted(icons) == sorted(pictures) else None
+
+        # Set once the first frame shows.
+        icons = wait_for(icons_shown, "the window icon in every size")
         for size, path in pictures.items():
             shown, picture = premultiplied(icons[size]), premultiplied(argb_pixels(path))
             self.assertEqual(len(shown), len(picture))

@@ -25,7 +25,6 @@ private slots:
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(Form1->palette().color(QPalette::Window), QColor(Qt::black));
-        QVERIFY(!Application->MainForm()->windowIcon().isNull());
     }
 
     void controlGeometry_data()
