@@ -5,7 +5,7 @@
 #include "controls/GaugeAccessible.h"
 #include "controls/ImageAccessible.h"
 #include "controls/LabelAccessible.h"
-#include "controls/PictureFile.h"
+#include "controls/PictureFileIcon.h"
 #include "desktop/TerminationSignals.h"
 #include "files/Exception.h"
 #include "system/FreedMemory.h"
@@ -28,10 +28,10 @@ constexpr qsizetype MaxCaptionLength = 63;
 // screens show.
 QIcon programIcon()
 {
-    QIcon icon(QPixmap::fromImage(readPicture(QStringLiteral(":/MAINICON.png"))));
+    QStringList files{QStringLiteral(":/MAINICON.png")};
     for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-        icon.addPixmap(QPixmap::fromImage(readPicture(size.filePath())));
-    return icon;
+        files.append(size.filePath());
+    return pictureFileIcon(files);
 }
 // Releases what start-up freed once the first frame is drawn, which is the
 // last of start-up's work.
