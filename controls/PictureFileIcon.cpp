@@ -4,6 +4,7 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 
@@ -22,11 +23,10 @@ public:
         const auto file = fileFor(size);
         if (file == files_.end())
             return {};
-        const QImage picture = readPicture(file->second);
+        const QPixmap& picture = read(*file);
         if (picture.width() <= size.width() && picture.height() <= size.height())
-            return QPixmap::fromImage(picture);
-        return QPixmap::fromImage(
-            picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            return picture;
+        return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
@@ -55,6 +55,18 @@ public:
     bool isNull() override { return files_.empty(); }
 
 private:
+    // Qt sets a new window's icon twice while making it: what was read is kept
+    // until the event loop runs again, and no longer.
+    const QPixmap& read(const Files::value_type& file)
+    {
+        if (justRead_.empty())
+            QTimer::singleShot(0, &forgetting_, [this] { justRead_.clear(); });
+        auto [entry, added] = justRead_.try_emplace(file.first);
+        if (added)
+            entry->second = QPixmap::fromImage(readPicture(file.second));
+        return entry->second;
+    }
+
     // The smallest picture that fills `size`, else the largest there is.
     Files::const_iterator fileFor(const QSize& size) const
     {
@@ -65,6 +77,8 @@ private:
     }
 
     Files files_;
+    std::map<int, QPixmap> justRead_;
+    QObject forgetting_;
 };
 
 } // namespace

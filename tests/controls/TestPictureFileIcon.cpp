@@ -63,6 +63,16 @@ private slots:
         QCOMPARE(image.pixel(side / 2, side / 2) & 0xffffff, colour);
     }
 
+    // Qt asks twice while making a window: read once, and not kept after.
+    void keepsWhatItReadUntilTheEventLoopRuns()
+    {
+        const QIcon icon = pictureFileIcon(files);
+        const qint64 read = icon.pixmap(QSize(64, 64)).cacheKey();
+        QCOMPARE(icon.pixmap(QSize(64, 64)).cacheKey(), read);
+        QCoreApplication::processEvents();
+        QVERIFY(icon.pixmap(QSize(64, 64)).cacheKey() != read);
+    }
+
     void isNullWithoutAPicture()
     {
         QVERIFY(pictureFileIcon({}).isNull());
