@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <memory>
 
 namespace {
 
@@ -27,24 +26,13 @@ bool servesBetter(qreal candidate, qreal chosen, qreal ratio)
     return enough ? candidate < chosen : candidate > chosen;
 }
 
-// A reader of the format the file name ends with, and no other.
-std::unique_ptr<QImageReader> readerFor(const QString& path)
-{
-    auto reader = std::make_unique<QImageReader>(path, QFileInfo(path).suffix().toLatin1());
-    reader->setAutoDetectImageFormat(false);
-    return reader;
-}
-
 } // namespace
 
 QImage readPicture(const QString& path)
 {
-    return readerFor(path)->read();
-}
-
-QSize pictureSize(const QString& path)
-{
-    return readerFor(path)->size();
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 QPixmap readPictureFor(const QString& path, QSize size, qreal ratio)

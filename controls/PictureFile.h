@@ -9,10 +9,6 @@
 // contents better; a file that is not what its name says gives a null image.
 QImage readPicture(const QString& path);
 
-// The size of the picture readPicture would read, from the file's header
-// alone; invalid where that cannot be read.
-QSize pictureSize(const QString& path);
-
 // The picture of `size` pixels for a screen of `ratio` device pixels per pixel,
 // to be drawn one to one on them: round(size · ratio) device pixels, from the
 // rendering prepared for that ratio beside the file ("badge@1.5x.png" beside

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -16,12 +17,12 @@ using Files = std::map<int, QString>;
 class PictureFileIconEngine : public QIconEngine
 {
 public:
-    explicit PictureFileIconEngine(Files files) : files_(std::move(files)) {}
+    explicit PictureFileIconEngine(QStringList paths) : paths_(std::move(paths)) {}
 
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        const auto file = fileFor(size);
-        if (file == files_.end())
+        const Files::value_type* file = fileFor(size);
+        if (!file)
             return {};
         const QPixmap& picture = read(*file);
         if (picture.width() <= size.width() && picture.height() <= size.height())
@@ -31,8 +32,8 @@ public:
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        const auto file = fileFor(size);
-        if (file == files_.end())
+        const Files::value_type* file = fileFor(size);
+        if (!file)
             return {};
         return QSize(file->first, file->first).boundedTo(size);
     }
@@ -45,38 +46,67 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (const auto& [side, path] : files_)
+        for (const auto& [side, path] : files())
             sizes.append(QSize(side, side));
         return sizes;
     }
 
-    QIconEngine* clone() const override { return new PictureFileIconEngine(files_); }
+    QIconEngine* clone() const override
+    {
+        auto* copy = new PictureFileIconEngine(paths_);
+        copy->files_ = files_;
+        return copy;
+    }
+
     QString key() const override { return QStringLiteral("PictureFileIconEngine"); }
-    bool isNull() override { return files_.empty(); }
+    bool isNull() override { return files().empty(); }
 
 private:
-    // Qt sets a new window's icon twice while making it: what was read is kept
-    // until the event loop runs again, and no longer.
-    const QPixmap& read(const Files::value_type& file)
+    // The pictures' sizes are learnt by reading them all the first time any is
+    // wanted: a window being made wants them all at once.
+    const Files& files()
     {
-        if (justRead_.empty())
-            QTimer::singleShot(0, &forgetting_, [this] { justRead_.clear(); });
-        auto [entry, added] = justRead_.try_emplace(file.first);
-        if (added)
-            entry->second = QPixmap::fromImage(readPicture(file.second));
-        return entry->second;
+        if (!files_) {
+            files_.emplace();
+            for (const QString& path : paths_) {
+                QPixmap picture = QPixmap::fromImage(readPicture(path));
+                const int side = std::max(picture.width(), picture.height());
+                if (!picture.isNull() && files_->try_emplace(side, path).second)
+                    keep(side, std::move(picture));
+            }
+        }
+        return *files_;
     }
 
     // The smallest picture that fills `size`, else the largest there is.
-    Files::const_iterator fileFor(const QSize& size) const
+    const Files::value_type* fileFor(const QSize& size)
     {
-        if (files_.empty())
-            return files_.end();
-        const auto filling = files_.lower_bound(std::max(size.width(), size.height()));
-        return filling != files_.end() ? filling : std::prev(files_.end());
+        const Files& known = files();
+        if (known.empty())
+            return nullptr;
+        const auto filling = known.lower_bound(std::max(size.width(), size.height()));
+        return &*(filling != known.end() ? filling : std::prev(known.end()));
     }
 
-    Files files_;
+    const QPixmap& read(const Files::value_type& file)
+    {
+        const auto kept = justRead_.find(file.first);
+        if (kept != justRead_.end())
+            return kept->second;
+        return keep(file.first, QPixmap::fromImage(readPicture(file.second)));
+    }
+
+    // Qt sets a new window's icon twice while making it: what was read is kept
+    // until the event loop runs again, and no longer.
+    const QPixmap& keep(int side, QPixmap picture)
+    {
+        if (justRead_.empty())
+            QTimer::singleShot(0, &forgetting_, [this] { justRead_.clear(); });
+        return justRead_.insert_or_assign(side, std::move(picture)).first->second;
+    }
+
+    QStringList paths_;
+    std::optional<Files> files_;
     std::map<int, QPixmap> justRead_;
     QObject forgetting_;
 };
@@ -85,11 +115,5 @@ private:
 
 QIcon pictureFileIcon(const QStringList& paths)
 {
-    Files files;
-    for (const QString& path : paths) {
-        const QSize size = pictureSize(path);
-        if (size.isValid())
-            files.try_emplace(std::max(size.width(), size.height()), path);
-    }
-    return QIcon(new PictureFileIconEngine(std::move(files)));
+    return QIcon(new PictureFileIconEngine(paths));
 }
