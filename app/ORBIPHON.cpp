@@ -6,12 +6,14 @@
 #include "desktop/WindowSystem.h"
 #include "main_window/Unit1.h"
 #include "options_dialog/Unit2.h"
+#include "system/FreedMemory.h"
 
 #include <QProcessEnvironment>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    shareOneHeap();
     // Before anything that takes time: a signal while starting ends the
     // program once its event loop runs, as a later one does.
     catchTerminationSignals();

@@ -5,7 +5,7 @@
 #include "controls/GaugeAccessible.h"
 #include "controls/ImageAccessible.h"
 #include "controls/LabelAccessible.h"
-#include "controls/PictureFile.h"
+#include "controls/PictureFileIcon.h"
 #include "desktop/DialogStyle.h"
 #include "desktop/TerminationSignals.h"
 #include "files/Exception.h"
@@ -29,10 +29,10 @@ constexpr qsizetype MaxCaptionLength = 63;
 // screens show.
 QIcon programIcon()
 {
-    QIcon icon(QPixmap::fromImage(readPicture(QStringLiteral(":/MAINICON.png"))));
+    QStringList files{QStringLiteral(":/MAINICON.png")};
     for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-        icon.addPixmap(QPixmap::fromImage(readPicture(size.filePath())));
-    return icon;
+        files.append(size.filePath());
+    return pictureFileIcon(files);
 }
 // Once the first frame is drawn: the window icon, which the first frame does
 // not show (decoding its sizes and sending them to the window manager costs
