@@ -1,9 +1,9 @@
 // Loaded into the program with LD_PRELOAD, holds each player thread of the
 // sound library's ALSA backend on its way out: once it has taken itself off
-// its context's list, until the library has closed a backend after that; the
-// close then waits for the thread to be out of the backend's code (each wait
-// two seconds at most). A thread that returns into a backend unloaded
-// meanwhile then does so every time, rather than now and then.
+// its context's list, until the library has closed a backend after that (ten
+// seconds at most, time for the test to end the program); the close then
+// waits for the thread to be out of the backend's code (two seconds at most). A thread that returns
+// into a backend unloaded meanwhile then does so every time, rather than now and then.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <pthread.h>
@@ -16,11 +16,11 @@ static atomic_int backendsClosed;
 static atomic_int playersHeld;
 static _Thread_local int inPlayer;
 
-// Polls until `done` returns true, two seconds at most.
-static void waitUntil(int (*done)(int), int since)
+// Polls until `done` returns true, `seconds` at most.
+static void waitUntil(int (*done)(int), int since, int seconds)
 {
     const struct timespec pause = {0, 1000 * 1000};
-    for (int waited = 0; waited < 2000 && !done(since); ++waited)
+    for (int waited = 0; waited < seconds * 1000 && !done(since); ++waited)
         nanosleep(&pause, NULL);
 }
 
@@ -86,7 +86,7 @@ int pthread_mutex_unlock(pthread_mutex_t* mutex)
     if (inPlayer && calledFrom(__builtin_return_address(0), "/libcanberra.so")) {
         inPlayer = 0;
         atomic_fetch_add(&playersHeld, 1);
-        waitUntil(closedSince, atomic_load(&backendsClosed));
+        waitUntil(closedSince, atomic_load(&backendsClosed), 10);
     }
     return result;
 }
@@ -99,6 +99,6 @@ int lt_dlclose(void* handle)
         next = (int (*)(void*))dlsym(dlopen("libltdl.so.7", RTLD_LAZY | RTLD_NOLOAD), "lt_dlclose");
     const int result = next(handle);
     atomic_fetch_add(&backendsClosed, 1);
-    waitUntil(noPlayerHeld, 0);
+    waitUntil(noPlayerHeld, 0, 2);
     return result;
 }
