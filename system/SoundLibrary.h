@@ -22,3 +22,8 @@ std::optional<SoundLibrary> loadSoundLibrary(const char* name);
 
 // The system's sound library, loaded on the first call; null when it is missing.
 const SoundLibrary* soundLibrary();
+
+// Opens the context as `library.open` does, and keeps the backend it loads for
+// the rest of the run: destroying the context unloads its backend, whose
+// player threads can still be on their way out of its code (ALSA's are).
+int openKeepingBackend(const SoundLibrary& library, ca_context* context);

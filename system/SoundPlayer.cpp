@@ -96,7 +96,7 @@ private:
         }
         library_->changeProps(context_, CA_PROP_APPLICATION_NAME, applicationName_.constData(),
                               nullptr);
-        if (library_->open(context_) != CA_SUCCESS) {
+        if (openKeepingBackend(*library_, context_) != CA_SUCCESS) {
             disconnect();
             return false;
         }

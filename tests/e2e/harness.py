@@ -8,8 +8,10 @@ fails. Nothing here touches the user's own display, sound server or files.
 import itertools
 import os
 import re
+import secrets
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import threading
@@ -73,6 +75,7 @@ class Desktop:
         self._processes = []
         self._lsan_options = None
         self.session_bus = None
+        self.xauthority = None
 
     # -- set-up and tear-down -------------------------------------------------
 
@@ -148,9 +151,18 @@ class Desktop:
         self._start_server(["Xvfb", "-screen", "0", self.screen])
 
     def _start_server(self, argv):
-        """Starts an X server on a display number it picks and tells."""
+        """Starts an X server on a display number it picks and tells, open only
+        to the desktop's own processes, which get its cookie: a display number
+        is taken again once its server has gone, and a process left from an
+        earlier desktop (KWin restarted by its crash handler) would join this
+        one and take over from its window manager."""
+        cookie = secrets.token_bytes(16)
+        self.xauthority = os.path.join(self.root, "Xauthority")
+        # The server takes every cookie in the file; clients, the one of their display.
+        self._write_authority(cookie, "")
         read_end, write_end = os.pipe()
-        self._spawn([*argv, "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset"],
+        self._spawn([*argv, "-auth", self.xauthority, "-displayfd", str(write_end),
+                     "-nolisten", "tcp", "-noreset"],
                     env=self._base_env(), pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -158,6 +170,19 @@ class Desktop:
         if not number:
             raise RuntimeError(f"{argv[0]} did not start")
         self.display = ":" + number
+        self._write_authority(cookie, number)
+
+    def _write_authority(self, cookie, number):
+        """An authority file that holds the cookie for the display of that
+        number on any host, readable by the other users the tests run
+        programs as."""
+        def field(data):
+            return struct.pack(">H", len(data)) + data
+        family_wild = 0xFFFF
+        with open(self.xauthority, "wb") as authority:
+            authority.write(struct.pack(">H", family_wild) + field(b"") + field(number.encode())
+                            + field(b"MIT-MAGIC-COOKIE-1") + field(cookie))
+        os.chmod(self.xauthority, 0o644)
 
     def _settle_keyboard(self):
         # The first key sent to a new X server changes its keyboard map; sent
@@ -287,6 +312,8 @@ class Desktop:
     def env(self, **extra):
         env = self._base_env()
         env["DISPLAY"] = self.display
+        if self.xauthority:
+            env["XAUTHORITY"] = self.xauthority
         if self.sound:
             # Under ALSA alone no server answers there.
             env["PULSE_SERVER"] = "unix:" + self.pulse_socket

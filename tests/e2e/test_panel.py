@@ -126,7 +126,7 @@ class PanelTest(DesktopTest):
                              "click", 1)
 
     def request_maximize(self, window):
-        wm_request.add_states(self.desktop.display, window, "_NET_WM_STATE_MAXIMIZED_VERT",
+        wm_request.add_states(self.desktop, window, "_NET_WM_STATE_MAXIMIZED_VERT",
                               "_NET_WM_STATE_MAXIMIZED_HORZ")
 
     def test_maximize_is_undone_in_place(self):
@@ -146,7 +146,7 @@ class PanelTest(DesktopTest):
                 with self.subTest(row, scale=scale):
                     self.request_is_undone_in_place(
                         panel, state.removeprefix("_NET_WM_STATE_"),
-                        lambda window: wm_request.add_states(self.desktop.display, window, state),
+                        lambda window: wm_request.add_states(self.desktop, window, state),
                         (156 * scale, 143 * scale))
             self.assertEqual(panel.close(), 0)
 

@@ -12,6 +12,7 @@ from harness import ORBIPHON, DesktopTest, make_tone, wait_for
 
 # The sound library's backends, one file each.
 (BACKENDS,) = glob.glob("/usr/lib/*/libcanberra-0.30")
+LATE_ALSA_THREAD_END = os.environ.get("LATE_ALSA_THREAD_END", "")
 
 
 class AlsaSoundTest(DesktopTest):
@@ -41,6 +42,13 @@ class AlsaSoundTest(DesktopTest):
         os.chmod(wrapper, 0o755)
         return wrapper
 
+    def with_late_thread_end(self):
+        """The program, to be started with the sound library's ALSA thread held
+        on its way out (LATE_ALSA_THREAD_END)."""
+        if not LATE_ALSA_THREAD_END:
+            self.skipTest("LATE_ALSA_THREAD_END names no library")
+        return self.program
+
     def heard(self):
         """The loudest sample the device has been given so far."""
         if not os.path.exists(self.desktop.alsa_output):
@@ -61,6 +69,10 @@ class AlsaSoundTest(DesktopTest):
             ("file, no server backend", None, self.without_server_backend, {}),
             # With the server backend installed the driver is named.
             ("file, driver named", None, lambda: self.program, {"CANBERRA_DRIVER": "alsa"}),
+            # Ending while the sound plays, its thread slow to leave the backend.
+            ("file, thread leaving late", None, self.with_late_thread_end,
+             {"CANBERRA_DRIVER": "alsa", "LD_PRELOAD": LATE_ALSA_THREAD_END,
+              "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}),
         ]
         for name, sound_list, program, env in cases:
             with self.subTest(name):
@@ -75,9 +87,7 @@ class AlsaSoundTest(DesktopTest):
                 panel.click_badge()
                 # The tone's amplitude is 5 % of full scale, 1638.
                 wait_for(lambda: self.heard() > 1000, "the sound on the ALSA device")
-                # Not its status: ending while the sound library's ALSA thread
-                # still plays can crash in that thread.
-                panel.close()
+                self.assertEqual(panel.close(), 0)
 
 
 if __name__ == "__main__":

@@ -89,8 +89,8 @@ class WindowManagersTest(unittest.TestCase):
                 # Some refuse to stretch a window without a maximize box. They
                 # handle requests in turn: once a harmless state asked for after
                 # it shows, the request has been granted or refused.
-                wm_request.add_states(desktop.display, panel.window, state)
-                wm_request.add_states(desktop.display, panel.window, "_NET_WM_STATE_" + marker)
+                wm_request.add_states(desktop, panel.window, state)
+                wm_request.add_states(desktop, panel.window, "_NET_WM_STATE_" + marker)
                 wait_for(lambda: marker in desktop.xprop(panel.window, "_NET_WM_STATE"),
                          "the later request granted")
                 wait_for(lambda: state not in desktop.xprop(panel.window, "_NET_WM_STATE")

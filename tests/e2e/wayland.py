@@ -71,7 +71,6 @@ class WaylandDesktop(Desktop):
     def _start_x(self):
         make_x11_sockets_folder()
         self.wayland_display = "wayland-orbiphon"
-        self.xauthority = None
         self.display = self._start_compositor()
 
     def _start_window_manager(self):
@@ -133,8 +132,6 @@ class WaylandDesktop(Desktop):
     def env(self, **extra):
         env = super().env()
         env["WAYLAND_DISPLAY"] = self.wayland_display
-        if self.xauthority:
-            env["XAUTHORITY"] = self.xauthority
         env.update(extra)
         return env
 

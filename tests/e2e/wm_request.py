@@ -3,6 +3,7 @@ messages to the root window, through Xlib."""
 
 import ctypes
 import ctypes.util
+import os
 
 _X11 = ctypes.CDLL(ctypes.util.find_library("X11"))
 _X11.XOpenDisplay.restype = ctypes.c_void_p
@@ -28,12 +29,27 @@ class _ClientMessage(ctypes.Structure):
                 ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
 
-def add_states(display, window, first, second=None):
+def _open(desktop):
+    """A connection to the desktop's X server, with its cookie: Xlib reads
+    the authority file the environment names when it connects."""
+    before = os.environ.get("XAUTHORITY")
+    os.environ["XAUTHORITY"] = desktop.xauthority
+    try:
+        connection = _X11.XOpenDisplay(desktop.display.encode())
+    finally:
+        if before is None:
+            del os.environ["XAUTHORITY"]
+        else:
+            os.environ["XAUTHORITY"] = before
+    if not connection:
+        raise RuntimeError(f"cannot open display {desktop.display}")
+    return connection
+
+
+def add_states(desktop, window, first, second=None):
     """Asks for one or two _NET_WM_STATE atoms to be added, as
     `wmctrl -b add,maximized_vert[,maximized_horz]` does."""
-    connection = _X11.XOpenDisplay(display.encode())
-    if not connection:
-        raise RuntimeError(f"cannot open display {display}")
+    connection = _open(desktop)
     try:
         def atom(name):
             return _X11.XInternAtom(connection, name.encode(), 0) if name else 0
