@@ -61,7 +61,6 @@ public:
 
 TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
 {
-    fontConfiguration_.waitUntilRead();
     // Once for the whole run, now that QApplication has set the user's locale.
     readTimeSettings();
     readRegionalFormats();

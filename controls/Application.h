@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controls/DoubleClickGuard.h"
-#include "controls/FontConfigurationReader.h"
 #include "controls/Form.h"
 
 #include <QApplication>
@@ -45,8 +44,6 @@ private:
     // one, else the main form.
     QWidget* ownerWindow() const;
 
-    // Made first, to read while Qt starts.
-    FontConfigurationReader fontConfiguration_;
     QApplication qt_;
     DoubleClickGuard doubleClickGuard_;
     TForm* mainForm_ = nullptr;
