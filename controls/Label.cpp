@@ -65,8 +65,14 @@ bool TLabel::drawsOnServer(const QString& text)
 void TLabel::setText(const QString& text)
 {
     if (server_)
-        drawOnServerFromNowOn(drawsOnServer(text));
+        chooseDrawer(text);
     FontControl::setText(text);
+}
+
+void TLabel::chooseDrawer(const QString& text)
+{
+    drawOnServerFromNowOn(drawsOnServer(text));
+    chosenFor_ = text;
 }
 
 void TLabel::drawOnServerFromNowOn(bool onServer)
@@ -100,8 +106,10 @@ bool TLabel::event(QEvent* event)
 
 void TLabel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         glyphs_.clear();
+        chosenFor_.reset();
+    }
     FontControl::changeEvent(event);
 }
 
@@ -162,13 +170,13 @@ TLabel::Line TLabel::layOut(const QString& text)
 void TLabel::paintEvent(QPaintEvent* event)
 {
     const QString shown = text();
-    // A text set as a property (not through setText) that the server cannot
-    // draw is Qt's from the next frame on.
+    // A text set as a property (not through setText), or in another font, is
+    // checked anew: one the server cannot draw is Qt's from the next frame on.
     if (testAttribute(Qt::WA_PaintOnScreen)) {
-        if (drawsOnServer(shown))
+        if (chosenFor_ != shown)
+            chooseDrawer(shown);
+        if (testAttribute(Qt::WA_PaintOnScreen))
             drawOnServer(shown);
-        else
-            drawOnServerFromNowOn(false);
         return;
     }
     if (!drawsInPieces(shown)) {
