@@ -141,7 +141,7 @@ TLabel::Line TLabel::layOut(const QString& text)
     // designator), one piece for the run.
     const QFontMetricsF metrics(font());
     QList<Piece> pieces;
-    QList<qreal> widths;
+    pieces.reserve(text.size());
     qreal width = 0;
     for (qsizetype at = 0; at < text.size();) {
         qsizetype end = at + 1;
@@ -219,6 +219,7 @@ void TLabel::drawOnServer(const QString& text)
         palette().color(backgroundRole()),
         palette().color(foregroundRole())};
     const int baseline = qRound(line.baseline * ratio);
+    frame.placed.reserve(line.pieces.size());
     for (const Piece& piece : line.pieces)
         frame.placed.append({text[piece.start], QPoint(qRound(piece.x * ratio), baseline)});
 
@@ -246,8 +247,8 @@ void TLabel::drawOnServer(const QString& text)
         first = std::max<qsizetype>(first - 1, 0);
         last = std::min<qsizetype>(last + 1, text.size() - 1);
     }
-    server_->draw(frame.placed.mid(first, last - first + 1), area, frame.background,
-                  frame.foreground);
+    server_->draw({frame.placed.constData() + first, std::size_t(last - first + 1)}, area,
+                  frame.background, frame.foreground);
     shownByServer_ = std::move(frame);
     serverWindowFresh_ = false;
 }

@@ -4,6 +4,7 @@
 #include "controls/ServerDrawnText.h"
 
 #include <QLabel>
+#include <QList>
 #include <QStaticText>
 #include <memory>
 #include <optional>
