@@ -210,14 +210,13 @@ void TLabel::drawOnServer(const QString& text)
 {
     const qreal ratio = devicePixelRatioF();
     const Line line = layOut(text);
-    ServerFrame frame{
-        text,
-        {},
-        QRectF(QPointF(contentsRect().topLeft()) * ratio, QSizeF(contentsRect().size()) * ratio)
-            .toAlignedRect(),
-        font(),
-        palette().color(backgroundRole()),
-        palette().color(foregroundRole())};
+    const QRectF contents = contentsRect();
+    ServerFrame frame{text,
+                      {},
+                      QRectF(contents.topLeft() * ratio, contents.size() * ratio).toAlignedRect(),
+                      font(),
+                      palette().color(backgroundRole()),
+                      palette().color(foregroundRole())};
     const int baseline = qRound(line.baseline * ratio);
     frame.placed.reserve(line.pieces.size());
     for (const Piece& piece : line.pieces)
