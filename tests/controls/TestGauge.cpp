@@ -85,7 +85,8 @@ private slots:
     }
 
     // The percentage's glyphs land where Qt's own centred text puts them, to
-    // the pixel, for every value, in the panel's font and in others.
+    // the pixel, for every value, in the panel's font and in others, also
+    // when the font changes after the first value was drawn.
     void percentageDrawnAsCentredText_data()
     {
         QTest::addColumn<QFont>("font");
@@ -107,10 +108,14 @@ private slots:
     {
         QFETCH(QFont, font);
         TGauge gauge;
-        gauge.setFont(font);
         gauge.resize(145, 16);
         gauge.setForeColor(Qt::black);
         gauge.setBackColor(Qt::black);
+        QFont before(QStringLiteral("DejaVu Sans Mono"));
+        before.setPixelSize(9);
+        gauge.setFont(before);
+        gauge.grab();
+        gauge.setFont(font);
         for (int value = 0; value <= 100; ++value) {
             gauge.SetProgress(value);
             CentredText centred(gauge.text());
