@@ -1,7 +1,9 @@
 #include "controls/Gauge.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -19,6 +21,7 @@ TGauge::TGauge(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_NoMousePropagation);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    laidOutText_.setCacheEnabled(true);
 }
 
 void TGauge::SetProgress(std::int32_t value)
@@ -26,7 +29,7 @@ void TGauge::SetProgress(std::int32_t value)
     if (value == progress_ || value < minValue_ || value > maxValue_)
         return;
     const int barBefore = BarWidth();
-    const QString textBefore = text();
+    const QRect textBefore = showText_ ? TextArea() : QRect();
     progress_ = value;
     update(Changed(barBefore, textBefore));
     // Qt drops the event itself while no screen reader listens.
@@ -53,25 +56,53 @@ int TGauge::BarWidth() const
     return std::min(deviceWidth * percentDone() / 100, deviceWidth);
 }
 
-QRect TGauge::TextArea(const QString& text) const
+const QTextLayout& TGauge::LaidOutText()
+{
+    const QString shown = text();
+    const QFont drawn(font(), this);
+    if (laidOutText_.lineCount() == 1 && laidOutText_.text() == shown &&
+        laidOutText_.font() == drawn)
+        return laidOutText_;
+    laidOutText_.clearLayout();
+    laidOutText_.setText(shown);
+    laidOutText_.setFont(drawn);
+    laidOutText_.beginLayout();
+    laidOutText_.createLine();
+    laidOutText_.endLayout();
+    // One glyph for each character of a percentage, each at its place on the line.
+    const QTextLine line = laidOutText_.lineAt(0);
+    const QFontMetricsF metrics(drawn);
+    textInk_ = QRectF();
+    for (qsizetype at = 0; at < shown.size(); ++at)
+        textInk_ |= metrics.boundingRect(shown[at]).translated(line.cursorToX(int(at)), 0);
+    return laidOutText_;
+}
+
+QPointF TGauge::TextOrigin()
+{
+    const QTextLine line = LaidOutText().lineAt(0);
+    return {(width() - line.horizontalAdvance()) / 2,
+            (height() - (line.ascent() + line.descent())) / 2};
+}
+
+QRect TGauge::TextArea()
 {
     // Glyphs may reach past their advances; antialiasing one pixel further.
-    const QFontMetrics metrics = fontMetrics();
-    const QRect ink = metrics.boundingRect(text);
-    const int advance = metrics.horizontalAdvance(text);
-    const int left = (width() - advance) / 2 + std::min(ink.left(), 0) - 2;
-    const int right = (width() + advance) / 2 + std::max(ink.right() - advance, 0) + 2;
+    const QPointF origin = TextOrigin();
+    const qreal advance = laidOutText_.lineAt(0).horizontalAdvance();
+    const int left = qFloor(origin.x() + std::min<qreal>(textInk_.left(), 0)) - 2;
+    const int right = qCeil(origin.x() + std::max(textInk_.right(), advance)) + 2;
     return QRect(left, 0, right - left + 1, height()) & rect();
 }
 
-QRegion TGauge::Changed(int barBefore, const QString& textBefore) const
+QRegion TGauge::Changed(int barBefore, const QRect& textBefore)
 {
     const auto [left, right] = ControlColumns(std::min(barBefore, BarWidth()),
                                               std::max(barBefore, BarWidth()), devicePixelRatio());
     const QRegion bar(left, 0, right - left, height());
     if (!showText_)
         return bar;
-    return bar + TextArea(textBefore) + TextArea(text());
+    return bar + textBefore + TextArea();
 }
 
 void TGauge::paintEvent(QPaintEvent*)
@@ -84,5 +115,6 @@ void TGauge::paintEvent(QPaintEvent*)
         return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    const QPointF origin = TextOrigin();
+    laidOutText_.draw(&painter, origin);
 }

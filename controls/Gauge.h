@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QTextLayout>
 #include <QWidget>
 #include <cstdint>
 
@@ -42,10 +43,15 @@ protected:
 private:
     // The bar's width in device pixels, so that it ends on the same pixel at any scale.
     int BarWidth() const;
+    // The percentage as one line in the meter's font, shaped once for each
+    // text and font, and the ink of its glyphs from the line's origin.
+    const QTextLayout& LaidOutText();
+    // Where the line starts, centred as QPainter::drawText centres it.
+    QPointF TextOrigin();
     // The columns the percentage's glyphs may touch, over the whole height.
-    QRect TextArea(const QString& text) const;
-    // What a change from that bar and text repaints.
-    QRegion Changed(int barBefore, const QString& textBefore) const;
+    QRect TextArea();
+    // What a change from that bar and text area repaints.
+    QRegion Changed(int barBefore, const QRect& textBefore);
 
     std::int32_t minValue_ = 0;
     std::int32_t maxValue_ = 100;
@@ -53,4 +59,6 @@ private:
     QColor foreColor_ = Qt::black;
     QColor backColor_ = Qt::white;
     bool showText_ = true;
+    QTextLayout laidOutText_;
+    QRectF textInk_;
 };

@@ -67,8 +67,14 @@ void TLabel::setText(const QString& text)
     // The X server's font and the control's own window wait until the first
     // frame is out: opening them made it later.
     if (server_ && painted_)
-        drawOnServerFromNowOn(drawsOnServer(text));
+        chooseDrawer(text);
     FontControl::setText(text);
+}
+
+void TLabel::chooseDrawer(const QString& text)
+{
+    drawOnServerFromNowOn(drawsOnServer(text));
+    chosenFor_ = text;
 }
 
 void TLabel::drawOnServerFromNowOn(bool onServer)
@@ -102,8 +108,10 @@ bool TLabel::event(QEvent* event)
 
 void TLabel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         glyphs_.clear();
+        chosenFor_.reset();
+    }
     FontControl::changeEvent(event);
 }
 
@@ -135,7 +143,7 @@ TLabel::Line TLabel::layOut(const QString& text)
     // designator), one piece for the run.
     const QFontMetricsF metrics(font());
     QList<Piece> pieces;
-    QList<qreal> widths;
+    pieces.reserve(text.size());
     qreal width = 0;
     for (qsizetype at = 0; at < text.size();) {
         qsizetype end = at + 1;
@@ -165,13 +173,13 @@ void TLabel::paintEvent(QPaintEvent* event)
 {
     painted_ = true;
     const QString shown = text();
-    // A text set as a property (not through setText) that the server cannot
-    // draw is Qt's from the next frame on.
+    // A text set as a property (not through setText), or in another font, is
+    // checked anew: one the server cannot draw is Qt's from the next frame on.
     if (testAttribute(Qt::WA_PaintOnScreen)) {
-        if (drawsOnServer(shown))
+        if (chosenFor_ != shown)
+            chooseDrawer(shown);
+        if (testAttribute(Qt::WA_PaintOnScreen))
             drawOnServer(shown);
-        else
-            drawOnServerFromNowOn(false);
         return;
     }
     if (!drawsInPieces(shown)) {
@@ -205,15 +213,15 @@ void TLabel::drawOnServer(const QString& text)
 {
     const qreal ratio = devicePixelRatioF();
     const Line line = layOut(text);
-    ServerFrame frame{
-        text,
-        {},
-        QRectF(QPointF(contentsRect().topLeft()) * ratio, QSizeF(contentsRect().size()) * ratio)
-            .toAlignedRect(),
-        font(),
-        palette().color(backgroundRole()),
-        palette().color(foregroundRole())};
+    const QRectF contents = contentsRect();
+    ServerFrame frame{text,
+                      {},
+                      QRectF(contents.topLeft() * ratio, contents.size() * ratio).toAlignedRect(),
+                      font(),
+                      palette().color(backgroundRole()),
+                      palette().color(foregroundRole())};
     const int baseline = qRound(line.baseline * ratio);
+    frame.placed.reserve(line.pieces.size());
     for (const Piece& piece : line.pieces)
         frame.placed.append({text[piece.start], QPoint(qRound(piece.x * ratio), baseline)});
 
@@ -241,8 +249,8 @@ void TLabel::drawOnServer(const QString& text)
         first = std::max<qsizetype>(first - 1, 0);
         last = std::min<qsizetype>(last + 1, text.size() - 1);
     }
-    server_->draw(frame.placed.mid(first, last - first + 1), area, frame.background,
-                  frame.foreground);
+    server_->draw({frame.placed.constData() + first, std::size_t(last - first + 1)}, area,
+                  frame.background, frame.foreground);
     shownByServer_ = std::move(frame);
     serverWindowFresh_ = false;
 }

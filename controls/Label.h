@@ -4,8 +4,10 @@
 #include "controls/ServerDrawnText.h"
 
 #include <QLabel>
+#include <QList>
 #include <QStaticText>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 // A text control; clicks on it go nowhere. A clock's text on one line (ASCII
@@ -77,6 +79,8 @@ private:
     Line layOut(const QString& text);
     // Whether the X server draws from now on; false leaves the text to Qt.
     void drawOnServerFromNowOn(bool onServer);
+    // Decides who draws `text` in the current font.
+    void chooseDrawer(const QString& text);
     void drawOnServer(const QString& text);
 
     // Laid out in the label's font; a node map, so a glyph stays put while
@@ -84,6 +88,8 @@ private:
     std::unordered_map<char16_t, Glyph> glyphs_;
     std::unique_ptr<ServerDrawnText> server_;
     ServerFrame shownByServer_;
+    // The text the drawer was chosen for; none after a font change.
+    std::optional<QString> chosenFor_;
     bool serverWindowFresh_ = true;
     bool painted_ = false;
 };

@@ -3,6 +3,7 @@
 #include "controls/GlyphSettings.h"
 
 #include <QGuiApplication>
+#include <QVarLengthArray>
 #include <QWidget>
 #include <X11/Xft/Xft.h>
 
@@ -68,7 +69,7 @@ bool ServerDrawnText::canDraw(const QString& text)
     return true;
 }
 
-void ServerDrawnText::draw(const QList<Placed>& characters, const QRect& area,
+void ServerDrawnText::draw(std::span<const Placed> characters, const QRect& area,
                            const QColor& background, const QColor& foreground)
 {
     if (!openFont())
@@ -92,8 +93,7 @@ void ServerDrawnText::draw(const QList<Placed>& characters, const QRect& area,
                        &foregroundColour);
     XftDrawRect(draw_, &backgroundColour, area.x(), area.y(), uint(area.width()),
                 uint(area.height()));
-    QList<XftCharSpec> positioned;
-    positioned.reserve(characters.size());
+    QVarLengthArray<XftCharSpec, 16> positioned;
     for (const Placed& placed : characters)
         positioned.append(
             {placed.character.unicode(), short(placed.origin.x()), short(placed.origin.y())});

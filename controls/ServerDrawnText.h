@@ -2,12 +2,12 @@
 
 #include <QColor>
 #include <QFont>
-#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <memory>
 #include <qwindowdefs.h>
+#include <span>
 
 class QWidget;
 struct _XDisplay;
@@ -37,7 +37,7 @@ public:
     bool canDraw(const QString& text);
     // Fills `area` (device pixels) with the background and draws the
     // characters over it, cut to the area.
-    void draw(const QList<Placed>& characters, const QRect& area, const QColor& background,
+    void draw(std::span<const Placed> characters, const QRect& area, const QColor& background,
               const QColor& foreground);
     // The widget's native window is gone (a new one comes with a new id).
     void forgetWindow();

@@ -97,11 +97,13 @@ std::optional<std::uint64_t> figureOf(std::string_view text)
 }
 
 // The fields by name; the first line of a name with a figure counts, unknown
-// lines are skipped.
+// lines are skipped. The fields come early in the kernel's file: the rest
+// is not read once all are found.
 Figures parse(std::string_view text)
 {
     Figures figures;
-    for (std::size_t lineStart = 0; lineStart < text.size();) {
+    std::size_t found = 0;
+    for (std::size_t lineStart = 0; lineStart < text.size() && found < FieldCount;) {
         const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
         const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
@@ -111,8 +113,10 @@ Figures parse(std::string_view text)
         if (colon == std::string_view::npos || name == FieldNames.end())
             continue;
         std::optional<std::uint64_t>& figure = figures[name - FieldNames.begin()];
-        if (!figure)
+        if (!figure) {
             figure = figureOf(line.substr(colon + 1));
+            found += figure.has_value();
+        }
     }
     return figures;
 }

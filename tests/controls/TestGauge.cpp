@@ -2,6 +2,7 @@
 #include "support/ApplicationTestMain.h"
 
 #include <QImage>
+#include <QPainter>
 
 namespace {
 // 24-bit colours; white text combined by exclusive-or inverts the ground.
@@ -9,6 +10,27 @@ constexpr QRgb Purple = 0x800080;
 constexpr QRgb Silver = 0xc0c0c0;
 constexpr QRgb TextOnPurple = 0x7fff7f;
 constexpr QRgb TextOnSilver = 0x3f3f3f;
+
+// A black ground with a white text combined by exclusive-or, centred as
+// QPainter::drawText centres it in a rectangle.
+class CentredText : public QWidget
+{
+public:
+    explicit CentredText(const QString& text) : text_(text) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, text_);
+    }
+
+private:
+    QString text_;
+};
 } // namespace
 
 class TestGauge : public QObject
@@ -60,6 +82,47 @@ private slots:
             }
         }
         QVERIFY2(textDrawn, "the percentage is drawn");
+    }
+
+    // The percentage's glyphs land where Qt's own centred text puts them, to
+    // the pixel, for every value, in the panel's font and in others, also
+    // when the font changes after the first value was drawn.
+    void percentageDrawnAsCentredText_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QFont panel(QStringLiteral("DejaVu Sans"));
+        panel.setBold(true);
+        panel.setPixelSize(13);
+        QFont taller = panel;
+        taller.setPixelSize(21);
+        QFont serif(QStringLiteral("DejaVu Serif"));
+        serif.setItalic(true);
+        serif.setPixelSize(11);
+        QTest::newRow("the panel's") << panel;
+        QTest::newRow("taller than the meter") << taller;
+        QTest::newRow("italic serif") << serif;
+        QTest::newRow("the application's") << QFont();
+    }
+
+    void percentageDrawnAsCentredText()
+    {
+        QFETCH(QFont, font);
+        TGauge gauge;
+        gauge.resize(145, 16);
+        gauge.setForeColor(Qt::black);
+        gauge.setBackColor(Qt::black);
+        QFont before(QStringLiteral("DejaVu Sans Mono"));
+        before.setPixelSize(9);
+        gauge.setFont(before);
+        gauge.grab();
+        gauge.setFont(font);
+        for (int value = 0; value <= 100; ++value) {
+            gauge.SetProgress(value);
+            CentredText centred(gauge.text());
+            centred.setFont(font);
+            centred.resize(gauge.size());
+            QVERIFY2(gauge.grab().toImage() == centred.grab().toImage(), qPrintable(gauge.text()));
+        }
     }
 
     void takesOnlyValuesInRange_data()

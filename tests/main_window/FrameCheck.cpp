@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QWindow>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -177,12 +178,14 @@ class FrameCheck : public QObject
         QRegion repainted; // by the tick
     };
 
-    // Empty when the tick did not repaint `changed`.
-    std::optional<Frames> Tick(RepaintRecorder* changed)
+    // Empty when the tick (or `change`) did not repaint `changed`.
+    std::optional<Frames> Tick(
+        RepaintRecorder* changed,
+        const std::function<void()>& change = [] { Form1->Timer1Timer(); })
     {
         const int paints = changed->paints;
         changed->region = QRegion();
-        Form1->Timer1Timer();
+        change();
         if (!QTest::qWaitFor([&] { return changed->paints > paints; }, 10000))
             return std::nullopt;
         const QImage shown = Frame();
@@ -375,6 +378,27 @@ private slots:
             QVERIFY2(frames->shown == frames->whole,
                      qPrintable(Described(frames->shown, frames->whole)));
         }
+    }
+
+    // A text given as Qt's label takes it, past the label's own setText, is
+    // checked again: one the X server does not draw goes to Qt, and the next
+    // time back to the server.
+    void textSetPastTheLabelCheckedAgain()
+    {
+        if (qEnvironmentVariable("FRAMES_TIME") != u"server")
+            QSKIP("the X server draws no time here");
+        QLabel* const plain = Form1->Label1;
+        std::optional<Frames> frames =
+            Tick(label, [plain] { plain->setText(QStringLiteral("9:41 AM")); });
+        QVERIFY(frames);
+        QTRY_VERIFY(!Form1->Label1->testAttribute(Qt::WA_PaintOnScreen));
+        clock.set({9, 41, 38, 0});
+        frames = Tick(label);
+        QVERIFY(frames);
+        QVERIFY(Form1->Label1->testAttribute(Qt::WA_PaintOnScreen));
+        QVERIFY(!Ink(Pixels(frames->shown, Form1->Label1)).isEmpty());
+        QVERIFY2(frames->shown == frames->whole,
+                 qPrintable(Described(frames->shown, frames->whole)));
     }
 
     // A step of one repaints the moved bar edge and the percentage, not the meter.
