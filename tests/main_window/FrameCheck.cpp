@@ -9,6 +9,7 @@
 #include "support/MemInfoFixture.h"
 #include "support/PinnedClock.h"
 #include "support/TestMain.h"
+#include "support/TryNarrowing.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -391,7 +392,7 @@ private slots:
         std::optional<Frames> frames =
             Tick(label, [plain] { plain->setText(QStringLiteral("9:41 AM")); });
         QVERIFY(frames);
-        QTRY_VERIFY(!Form1->Label1->testAttribute(Qt::WA_PaintOnScreen));
+        LET_QTRY_NARROW(QTRY_VERIFY(!Form1->Label1->testAttribute(Qt::WA_PaintOnScreen)));
         clock.set({9, 41, 38, 0});
         frames = Tick(label);
         QVERIFY(frames);
