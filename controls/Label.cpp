@@ -1,6 +1,7 @@
 #include "controls/Label.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
@@ -84,6 +85,11 @@ void TLabel::drawOnServerFromNowOn(bool onServer)
     // A window of its own for the X server to draw into; the panel stays one
     // window, drawn by Qt.
     if (onServer && !testAttribute(Qt::WA_NativeWindow)) {
+        // Not while a modal window is up: a window born then is blocked, and
+        // Qt forgets the control pressed in the modal one, whose release
+        // would click nothing. Drawn by Qt until the next text after it.
+        if (QGuiApplication::modalWindow())
+            return;
         setAttribute(Qt::WA_DontCreateNativeAncestors);
         setAttribute(Qt::WA_NativeWindow);
     }
