@@ -38,7 +38,7 @@ class WithoutXTests:
     def start_panel(self, **env):
         panel = self.desktop.start_panel(**env)
         wait_for(lambda: self.desktop.client_area(panel.window)[2:] == SIZE,
-                 "the panel at its size")
+                 "the panel at its size", seen=lambda: self.desktop.client_area(panel.window))
         return panel
 
     def test_keeps_its_size_shows_itself_and_closes(self):
