@@ -1,7 +1,6 @@
 #include "controls/Label.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
@@ -65,9 +64,7 @@ bool TLabel::drawsOnServer(const QString& text)
 
 void TLabel::setText(const QString& text)
 {
-    // The X server's font and the control's own window wait until the first
-    // frame is out: opening them made it later.
-    if (server_ && painted_)
+    if (server_)
         chooseDrawer(text);
     FontControl::setText(text);
 }
@@ -85,11 +82,6 @@ void TLabel::drawOnServerFromNowOn(bool onServer)
     // A window of its own for the X server to draw into; the panel stays one
     // window, drawn by Qt.
     if (onServer && !testAttribute(Qt::WA_NativeWindow)) {
-        // Not while a modal window is up: a window born then is blocked, and
-        // Qt forgets the control pressed in the modal one, whose release
-        // would click nothing. Drawn by Qt until the next text after it.
-        if (QGuiApplication::modalWindow())
-            return;
         setAttribute(Qt::WA_DontCreateNativeAncestors);
         setAttribute(Qt::WA_NativeWindow);
     }
@@ -177,7 +169,6 @@ TLabel::Line TLabel::layOut(const QString& text)
 
 void TLabel::paintEvent(QPaintEvent* event)
 {
-    painted_ = true;
     const QString shown = text();
     // A text set as a property (not through setText), or in another font, is
     // checked anew: one the server cannot draw is Qt's from the next frame on.

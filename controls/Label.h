@@ -27,7 +27,7 @@ public:
     ~TLabel() override;
 
     // Chooses who draws the new text, before it is painted. The first frame
-    // is Qt's: the X server draws from the first text set after it.
+    // is Qt's: the X server's font opens with the first text set.
     void setText(const QString& text);
     QPaintEngine* paintEngine() const override;
 
@@ -91,5 +91,4 @@ private:
     // The text the drawer was chosen for; none after a font change.
     std::optional<QString> chosenFor_;
     bool serverWindowFresh_ = true;
-    bool painted_ = false;
 };

@@ -1,11 +1,10 @@
 """The options dialog, opened from the panel under a real window manager."""
 
 import os
-import re
 import subprocess
 import unittest
 
-from harness import DIALOG, DIALOG_CHECK_BOX, OK_BUTTON_SPOT, DesktopTest, ServerLog, wait_for
+from harness import DIALOG, DIALOG_CHECK_BOX, DesktopTest, ServerLog, wait_for
 
 FREE_SURFACE = (3, 3)
 GAP = (78, 116)  # the black gap between the time and the meter
@@ -25,13 +24,6 @@ def light_share(desktop, window, area):
                            "-colorspace", "gray", "-depth", "8", "gray:-"],
                           input=xwd, capture_output=True, check=True).stdout
     return sum(1 for value in grey if value > 224) / len(grey)
-
-
-def child_windows(desktop, window):
-    """The windows inside `window`: on the panel, the clock's own window once
-    it has one."""
-    info = desktop.run(["xwininfo", "-children", "-id", str(window)]).stdout
-    return re.findall(r"^\s+(0x[0-9a-f]+) ", info.split("children", 1)[-1], flags=re.M)
 
 
 class DialogTest(DesktopTest):
@@ -116,39 +108,6 @@ class DialogTest(DesktopTest):
     def moved(self, dialog):
         x, y, _, _ = self.desktop.geometry(dialog)
         return x < 100 and y < 100
-
-
-class ClockWindowTest(DesktopTest):
-    """A click in the dialog while the clock takes a window of its own."""
-
-    def test_button_held_across_clock_ticks_still_clicks(self):
-        # A tick after the first frame gives the clock, in the C locale the X
-        # server's to draw, a window of its own; one made while the dialog is
-        # up would be blocked at birth, and Qt would forget the button pressed
-        # in the dialog.
-        panel = self.desktop.start_panel(LC_ALL="C.UTF-8").window
-        # Clear of the dialog, so that the screen shows the clock's ticks.
-        self.desktop.xdotool("windowmove", "--sync", panel, 0, 0)
-        self.desktop.click(panel, *FREE_SURFACE)
-        dialog = self.desktop.wait_window(DIALOG)
-        clock_had_no_window = not child_windows(self.desktop, panel)
-        self.desktop.xdotool("mousemove", "--window", dialog, *OK_BUTTON_SPOT, "mousedown", 1)
-        frames = [self.desktop.pixels(panel)]
-
-        def ticked_twice():
-            shown = self.desktop.pixels(panel)
-            if shown != frames[-1]:
-                frames.append(shown)
-            return len(frames) > 2
-        wait_for(ticked_twice, "two ticks of the clock on the panel")
-        if clock_had_no_window:
-            self.assertEqual(child_windows(self.desktop, panel), [],
-                             "a window made while the dialog is up")
-        self.desktop.xdotool("mouseup", 1)
-        wait_for(lambda: not self.desktop.windows(DIALOG), "the dialog to close")
-        with open(os.path.join(self.desktop.config, "ORBIPHON.INI")) as settings:
-            self.assertIn("StayOnTop=0", settings.read())
-        wait_for(lambda: child_windows(self.desktop, panel), "the clock's own window")
 
 
 class OnTopPanelTest(DesktopTest):

@@ -207,9 +207,6 @@ private slots:
         Form1->Timer1->SetEnabled(false);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        // The first frame is Qt's: the X server's font and the time's own
-        // window come with the first text set after it.
-        QVERIFY(!Form1->Label1->testAttribute(Qt::WA_NativeWindow));
         label = new RepaintRecorder(Form1->Label1);
         gauge = new RepaintRecorder(Form1->Gauge1);
     }
