@@ -435,19 +435,22 @@ class KWinWithoutX(WithoutX, KWinDesktop):
         answer = self.script(f"const pid = {pid};\n" + WINDOW_OF)
         if answer == "none":
             return None
-        x, y, width, height = (int(value) for value in answer.split()[:4])
-        resizable, maximizable = (value == "true" for value in answer.split()[4:])
-        if self.leaves_decorations_to_clients:
+        fields = answer.split()
+        x, y, width, height, frame_width, frame_height = (int(value) for value in fields[:6])
+        resizable, maximizable = (value == "true" for value in fields[6:])
+        # A frame of KWin's own (a decoration plugin, as on a Plasma desktop)
+        # lies outside the client area; without one Qt draws its own inside.
+        if self.leaves_decorations_to_clients and (frame_width, frame_height) == (width, height):
             left, top, right, bottom = QT_DECORATION
             x, y, width, height = x + left, y + top, width - left - right, height - top - bottom
         return x, y, width, height, resizable, maximizable
 
     @functools.cached_property
     def leaves_decorations_to_clients(self):
-        """KWin 6 without a decoration plugin (none is installed here) offers
-        clients no server-side decorations, so Qt draws its own title bar and
-        border round the panel, within the surface; KWin 5 takes them on
-        itself, and draws none here."""
+        """KWin 6 without a decoration plugin offers clients no server-side
+        decorations, so Qt draws its own title bar and border round the panel,
+        within the surface; KWin 5 takes them on itself, and draws none
+        without a plugin."""
         information = self._dbus("/KWin", "org.kde.KWin.supportInformation").stdout
         return int(re.search(r"KWin version: (\d+)", information).group(1)) >= 6
 
@@ -476,8 +479,9 @@ WINDOW_OF = WINDOWS + """
 const found = windows.find(window => window.pid === pid);
 // KWin 5 gives the surface's geometry only.
 const area = found && (found.clientGeometry || found.bufferGeometry);
-print(name + " " + (found ? [area.x, area.y, area.width, area.height, found.resizeable,
-                             found.maximizable].join(" ") : "none"));
+const frame = found && (found.frameGeometry || area);
+print(name + " " + (found ? [area.x, area.y, area.width, area.height, frame.width, frame.height,
+                             found.resizeable, found.maximizable].join(" ") : "none"));
 """
 
 CLOSE_WINDOW = WINDOWS + """
