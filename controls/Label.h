@@ -26,8 +26,9 @@ public:
     explicit TLabel(QWidget* parent = nullptr);
     ~TLabel() override;
 
-    // Chooses who draws the new text, before it is painted. The first frame
-    // is Qt's: the X server's font opens with the first text set.
+    // Chooses who draws the new text, before it is painted: the X server's
+    // font and the control's own window come with the first text set, before
+    // the panel shows, so no window is made under a click later.
     void setText(const QString& text);
     QPaintEngine* paintEngine() const override;
 
